@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PlayerSettings.h"
+
+#include <QString>
+#include <QTime>
+
+namespace cw {
+
+// Scheme and host of the video service's web site, and the host of its short links.
+inline const QString VideoServiceAddress = QStringLiteral("https://www.youtube.com");
+inline const QString ShortLinkHost = QStringLiteral("youtu.be");
+
+inline const QString BannerImageExample =
+    QStringLiteral("https://www.example.com/images/banner.png");
+inline const QString BannerLinkExample = QStringLiteral("https://www.example.com");
+
+inline const QString BadLinkMessage = QStringLiteral(
+    "The link does not appear to be a Youtube video link, please enter the correct Youtube "
+    "video link.");
+inline const QString BannerLocationMessage =
+    QStringLiteral("You must enter your banner image location. Exampl: ") + BannerImageExample;
+inline const QString BannerLinkMessage =
+    QStringLiteral("You must enter your banner image hyperlink. Exampl: ") + BannerLinkExample;
+
+// Either the snippet, or the message that says why the input was refused.
+struct EmbedCode {
+    bool ok = false;
+    QString text;
+};
+
+// Builds the embed snippet from the record and the local time of day (which names the
+// snippet's element ids and script functions). Same inputs, same bytes.
+EmbedCode GenerateEmbedCode(const PlayerSettings& settings, const QTime& timeOfDay);
+
+// The video identifier named by a link; empty when the link names none.
+QString ExtractVideoId(const QString& link);
+
+// The per-run suffix of element ids and script names, derived from the time of day.
+QString RunSuffix(const QTime& timeOfDay);
+
+} // namespace cw

@@ -1,0 +1,135 @@
+#include "WriteEffects.h"
+
+#include "Dimensions.h"
+
+namespace cw {
+
+QString WithCrLf(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char('\r')) {
+            result += QLatin1String("\r\n");
+            if (i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('\n')) {
+            result += QLatin1String("\r\n");
+        } else {
+            result += c;
+        }
+    }
+    return result;
+}
+
+void WriteText(PlayerSettings& s, Field field, const QString& text) {
+    // A numeric edit shows "0" rather than nothing when a command empties it.
+    const QString number = text.isEmpty() ? QStringLiteral("0") : text;
+    switch (field) {
+    case Field::YouTubeEdit: s.YouTubeEdit = text; break;
+    case Field::ImageLocationEdit: s.ImageLocationEdit = text; break;
+    case Field::ImageLinkEdit: s.ImageLinkEdit = text; break;
+    case Field::WidthEdit: s.WidthEdit = number; break;
+    case Field::HeightEdit: s.HeightEdit = number; break;
+    case Field::OverlayHeightEdit: s.OverlayHeightEdit = number; break;
+    case Field::OverlayContentMemo: s.OverlayContentMemo = WithCrLf(text); break;
+    default: break;
+    }
+}
+
+void WriteFlag(PlayerSettings& s, Field field, bool set) {
+    switch (field) {
+    case Field::PresetCB:
+        // Selecting a radio button unselects its partner; unselecting touches it alone.
+        if (set && !s.PresetCB)
+            s.CustomCB = false;
+        s.PresetCB = set;
+        break;
+    case Field::WidescreenCB:
+        if (set && !s.WidescreenCB) {
+            s.WidescreenCB = true;
+            s.StandardCB = false;
+            WidescreenCBClick(s);
+        } else if (!set) {
+            s.WidescreenCB = false;
+        }
+        break;
+    case Field::InsertImageOverlayCB:
+        if (s.InsertImageOverlayCB != set) {
+            s.InsertImageOverlayCB = set;
+            InsertImageOverlayCBClick(s);
+        }
+        break;
+    case Field::InsertCustomOverlayCB:
+        if (s.InsertCustomOverlayCB != set) {
+            s.InsertCustomOverlayCB = set;
+            InsertCustomOverlayCBClick(s);
+        }
+        break;
+    case Field::aspectCB: s.aspectCB = set; break;
+    case Field::AutoplayCB: s.AutoplayCB = set; break;
+    case Field::HideVideoControlsCB: s.HideVideoControlsCB = set; break;
+    case Field::HideBrandingCB: s.HideBrandingCB = set; break;
+    case Field::InsertTopBarCB: s.InsertTopBarCB = set; break;
+    default: break;
+    }
+}
+
+void WritePresetRow(PlayerSettings& s, int row) {
+    s.PresetDataCB = (row >= 0 && row < PlayerSizePresetCount) ? row : -1;
+}
+
+void WriteTopColor(PlayerSettings& s, TColor color) {
+    s.TopColorEdit = color;
+}
+
+void WritePlayerSettings(PlayerSettings& s, const PlayerSettings& record) {
+    WriteText(s, Field::YouTubeEdit, record.YouTubeEdit);
+    WriteFlag(s, Field::PresetCB, record.PresetCB);
+    WritePresetRow(s, record.PresetDataCB);
+    WriteText(s, Field::WidthEdit, record.WidthEdit);
+    WriteText(s, Field::HeightEdit, record.HeightEdit);
+    WriteFlag(s, Field::aspectCB, record.aspectCB);
+    WriteFlag(s, Field::WidescreenCB, record.WidescreenCB);
+    WriteFlag(s, Field::AutoplayCB, record.AutoplayCB);
+    WriteFlag(s, Field::HideVideoControlsCB, record.HideVideoControlsCB);
+    WriteFlag(s, Field::HideBrandingCB, record.HideBrandingCB);
+    WriteFlag(s, Field::InsertTopBarCB, record.InsertTopBarCB);
+    WriteTopColor(s, record.TopColorEdit);
+    WriteText(s, Field::OverlayHeightEdit, record.OverlayHeightEdit);
+    WriteFlag(s, Field::InsertImageOverlayCB, record.InsertImageOverlayCB);
+    WriteText(s, Field::ImageLocationEdit, record.ImageLocationEdit);
+    WriteText(s, Field::ImageLinkEdit, record.ImageLinkEdit);
+    WriteFlag(s, Field::InsertCustomOverlayCB, record.InsertCustomOverlayCB);
+    WriteText(s, Field::OverlayContentMemo, record.OverlayContentMemo);
+}
+
+void ResetToDefaults(PlayerSettings& s) {
+    const PlayerSettings d;
+    WriteFlag(s, Field::PresetCB, d.PresetCB);
+    WritePresetRow(s, d.PresetDataCB);
+    WriteText(s, Field::WidthEdit, d.WidthEdit);
+    WriteText(s, Field::HeightEdit, d.HeightEdit);
+    WriteFlag(s, Field::aspectCB, d.aspectCB);
+    WriteFlag(s, Field::WidescreenCB, d.WidescreenCB);
+    WriteFlag(s, Field::AutoplayCB, d.AutoplayCB);
+    WriteFlag(s, Field::HideVideoControlsCB, d.HideVideoControlsCB);
+    WriteFlag(s, Field::HideBrandingCB, d.HideBrandingCB);
+    WriteFlag(s, Field::InsertTopBarCB, d.InsertTopBarCB);
+    WriteTopColor(s, d.TopColorEdit);
+    WriteText(s, Field::OverlayHeightEdit, d.OverlayHeightEdit);
+    WriteFlag(s, Field::InsertImageOverlayCB, d.InsertImageOverlayCB);
+    WriteFlag(s, Field::InsertCustomOverlayCB, d.InsertCustomOverlayCB);
+}
+
+void InsertImageOverlayCBClick(PlayerSettings& s) {
+    if (s.InsertImageOverlayCB && s.InsertCustomOverlayCB)
+        WriteFlag(s, Field::InsertCustomOverlayCB, false);
+}
+
+void InsertCustomOverlayCBClick(PlayerSettings& s) {
+    if (s.InsertImageOverlayCB && s.InsertCustomOverlayCB)
+        WriteFlag(s, Field::InsertImageOverlayCB, false);
+}
+
+} // namespace cw
