@@ -1,0 +1,5 @@
+#include "VersionFrm.h"
+
+TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("VersionForm"));
+}
