@@ -1,15 +1,29 @@
 #include "Shell.h"
 
 #include <QDesktopServices>
-#include <QFileInfo>
 #include <QUrl>
 
 namespace cw {
 
+namespace {
+
+WebpageOpener& Opener() {
+    static WebpageOpener opener;
+    return opener;
+}
+
+} // namespace
+
 void ShowWebpage(const QString& url) {
+    if (Opener()) {
+        Opener()(url);
+        return;
+    }
     // A full file path opens as a file; anything else is taken as a web address.
     const bool isFile = url.startsWith(QLatin1Char('/'));
     QDesktopServices::openUrl(isFile ? QUrl::fromLocalFile(url) : QUrl(url));
 }
+
+void SetWebpageOpener(WebpageOpener opener) { Opener() = std::move(opener); }
 
 } // namespace cw
