@@ -60,7 +60,9 @@ qsizetype FindVideoPath(const QString& lower) {
     return bestEnd;
 }
 
-// Quotes and angle brackets of a value copied into an attribute, as entities.
+// A value copied into an attribute, with quotes and angle brackets as entities so that it
+// cannot end its attribute, and line breaks as character references so that the snippet
+// keeps its own line structure (a browser reads both forms alike).
 QString Attr(const QString& value) {
     QString escaped;
     escaped.reserve(value.size());
@@ -71,6 +73,10 @@ QString Attr(const QString& value) {
             escaped += QLatin1String("&lt;");
         else if (c == QLatin1Char('>'))
             escaped += QLatin1String("&gt;");
+        else if (c == QLatin1Char('\r'))
+            escaped += QLatin1String("&#13;");
+        else if (c == QLatin1Char('\n'))
+            escaped += QLatin1String("&#10;");
         else
             escaped += c;
     }

@@ -278,16 +278,18 @@ void TestGenerator::attributeValuesAreEscaped() {
     s.HeightEdit = QStringLiteral("2");
     s.InsertTopBarCB = false;
     s.InsertImageOverlayCB = true;
-    s.OverlayHeightEdit = QStringLiteral("5\"");
+    s.OverlayHeightEdit = QStringLiteral("5\"\r\n6");
     s.ImageLocationEdit = QStringLiteral("a\"b.png");
     s.ImageLinkEdit = QStringLiteral("<x>");
     const EmbedCode code = GenerateEmbedCode(s, Noon);
     QVERIFY(code.ok);
     QVERIFY(code.text.contains(QStringLiteral("width=\"1&quot;&gt;&lt;b&gt;\" height=\"2\"")));
     QVERIFY(code.text.contains(QStringLiteral("width:1&quot;&gt;&lt;b&gt;px; height:2px;")));
-    QVERIFY(code.text.contains(QStringLiteral("height:5&quot;px; background-color:#fff")));
+    QVERIFY(
+        code.text.contains(QStringLiteral("height:5&quot;&#13;&#10;6px; background-color:#fff")));
     QVERIFY(code.text.contains(
         QStringLiteral("<a href=\"&lt;x&gt;\" target=\"_blank\"><img src=\"a&quot;b.png\"")));
+    QCOMPARE(code.text.count(QStringLiteral("\r\n")), 2); // line breaks in values are encoded
 
     // The custom HTML is HTML by intent and stays raw.
     s.InsertCustomOverlayCB = true;
