@@ -33,3 +33,4 @@ for t in "${targets[@]}"; do
     fi
     echo "$t: corpus $(ls "$build/corpus/$t" | wc -l) files"
 done
+echo "fuzz: ${#targets[@]} passed, 0 failed"
