@@ -4,6 +4,9 @@
 #include "core/Errors.h"
 #include "core/SettingsFields.h"
 #include "core/WriteEffects.h"
+#include "files/OutputFiles.h"
+#include "files/ProjectFile.h"
+#include "helpers/FileNames.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -13,13 +16,18 @@
 namespace {
 
 const char* const Usage =
-    R"(Usage: clipwright-cli [--set KEY=VALUE]... [--link URL] [--time HH:MM:SS.zzz]
+    R"(Usage: clipwright-cli [--project FILE] [--set KEY=VALUE]... [--link URL]
+                     [--time HH:MM:SS.zzz] [--save-project FILE] [--output FILE]
 
 Writes the embed code of a YouTube video player to standard output.
 
-Starts from the settings of a newly opened Clipwright window, then applies the
-options in the order given:
+Starts from the settings of a newly opened Clipwright window, opens the project
+file of --project if one is given (wherever it stands among the options), then
+applies the other options in the order given:
 
+  --project FILE    opens a project file (.cwpf) as the window's Open does;
+                    keys missing from the file take their defaults. Given more
+                    than once, the files are opened in turn.
   --set KEY=VALUE   writes one field, named by its project-file key, exactly as
                     writing it into the window does (choosing 16:9 recomputes the
                     height, setting one overlay kind clears the other, an empty
@@ -35,13 +43,21 @@ options in the order given:
   --link URL        the video's web link; the same as --set YouTubeEdit=URL
   --time TIME       the time of day that names the snippet's element ids,
                     as HH:MM:SS.zzz (default: the local clock now)
+  --save-project FILE
+                    writes the resulting settings to a project file as the
+                    window's Save does (the extension becomes .cwpf), before the
+                    snippet is made: a refused input is still saved
+  --output FILE     writes the snippet to FILE (UTF-8 with a byte-order mark)
+                    instead of standard output
   --help            shows this text
 
 Exit status:
-  0  the snippet was written to standard output, byte for byte (CR LF line ends)
+  0  the snippet was written to standard output, byte for byte (CR LF line ends),
+     or to the file of --output
   1  the input was refused; the reason is written to standard error
-  2  a bad option, unknown key or malformed time (usage on standard error), or a
-     value that cannot be converted, such as a colour that is not #RRGGBB
+  2  a bad option, unknown key or malformed time (usage on standard error), a
+     value that cannot be converted, such as a colour that is not #RRGGBB (also
+     in a project file), or a file that cannot be written
 )";
 
 int UsageError(const QString& problem) {
@@ -63,22 +79,36 @@ int main(int argc, char* argv[]) {
 
     cw::PlayerSettings settings;
     QTime time = QTime::currentTime();
+    QString saveProjectPath;
+    QString outputPath;
 
     try {
+        // Open's effects come first, as in the window, so that --set corrects a project.
+        QStringList rest;
         for (qsizetype i = 0; i < args.size(); ++i) {
             const QString& arg = args[i];
             if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
                 std::fputs(Usage, stdout);
                 return 0;
             }
-            const bool takesValue = arg == QLatin1String("--set") ||
-                                    arg == QLatin1String("--link") ||
-                                    arg == QLatin1String("--time");
-            if (!takesValue)
+            static const QStringList takingValue = {
+                QStringLiteral("--set"),          QStringLiteral("--link"),
+                QStringLiteral("--time"),         QStringLiteral("--project"),
+                QStringLiteral("--save-project"), QStringLiteral("--output")};
+            if (!takingValue.contains(arg))
                 return UsageError(QStringLiteral("unknown option '%1'").arg(arg));
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(arg));
-            const QString value = args[++i];
+            const QString& value = args[++i];
+            if (arg == QLatin1String("--project"))
+                settings = cw::OpenProject(value, settings);
+            else
+                rest << arg << value;
+        }
+
+        for (qsizetype i = 0; i < rest.size(); i += 2) {
+            const QString& arg = rest[i];
+            const QString& value = rest[i + 1];
             if (arg == QLatin1String("--link")) {
                 cw::WriteStoredValue(settings, cw::Field::YouTubeEdit, value);
             } else if (arg == QLatin1String("--time")) {
@@ -87,6 +117,10 @@ int main(int argc, char* argv[]) {
                     time = QTime::fromString(value, QStringLiteral("HH:mm:ss"));
                 if (!time.isValid())
                     return UsageError(QStringLiteral("malformed time '%1'").arg(value));
+            } else if (arg == QLatin1String("--save-project")) {
+                saveProjectPath = cw::ForceExtension(value, cw::ProjectExtension);
+            } else if (arg == QLatin1String("--output")) {
+                outputPath = value;
             } else {
                 const qsizetype eq = value.indexOf(QLatin1Char('='));
                 if (eq < 0)
@@ -97,17 +131,24 @@ int main(int argc, char* argv[]) {
                 cw::WriteStoredValue(settings, info->field, value.mid(eq + 1));
             }
         }
+
+        if (!saveProjectPath.isEmpty())
+            cw::SaveProject(saveProjectPath, settings);
+
+        const cw::EmbedCode code = cw::GenerateEmbedCode(settings, time);
+        if (!code.ok) {
+            PrintLine(stderr, code.text);
+            return 1;
+        }
+        if (!outputPath.isEmpty()) {
+            cw::WriteOutputFile(outputPath, code.text);
+            return 0;
+        }
+        const QByteArray bytes = code.text.toUtf8();
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        return 0;
     } catch (const cw::UserError& error) {
         PrintLine(stderr, error.message());
         return 2;
     }
-
-    const cw::EmbedCode code = cw::GenerateEmbedCode(settings, time);
-    if (!code.ok) {
-        PrintLine(stderr, code.text);
-        return 1;
-    }
-    const QByteArray bytes = code.text.toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    return 0;
 }

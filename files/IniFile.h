@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace cw {
 
@@ -25,9 +26,13 @@ public:
     // Decimal, or hexadecimal after "$" or "0x"; a value that is no integer reads as def.
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
+    // The names of the keys of a section as the file spells them, in file order.
+    QStringList keys(const QString& section) const;
 
     // A present key gets its new value in place; a missing key is added at the end of its
-    // section; a missing section is appended.
+    // section; a missing section is appended. A value with blanks at either end or enclosed
+    // in quotes is written in double quotes, so that it reads back as it was; line breaks in
+    // a value are written as blanks.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);

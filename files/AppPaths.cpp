@@ -1,0 +1,81 @@
+#include "AppPaths.h"
+
+#include "IniFile.h"
+#include "helpers/SoftwareVersion.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#ifndef CLIPWRIGHT_SERVICE_ROOT
+#error "CLIPWRIGHT_SERVICE_ROOT must be set by the build"
+#endif
+
+namespace cw {
+
+namespace {
+
+const QString Section = QStringLiteral("SETTINGS");
+const QString Key = QStringLiteral("WorkingDir");
+
+// The program's own folder when it may write there (a build or a user's install); otherwise,
+// as for a system-wide install, the user's folder of that kind.
+QString WritableFolder(const QString& programFolder, QStandardPaths::StandardLocation fallback) {
+    if (QFileInfo(programFolder).isDir() && QFileInfo(programFolder).isWritable())
+        return programFolder;
+    const QString folder = QStandardPaths::writableLocation(fallback);
+    QDir().mkpath(folder);
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+} // namespace
+
+QString ServiceRoot() {
+    return QStringLiteral(CLIPWRIGHT_SERVICE_ROOT);
+}
+
+QString FolderOf(const QString& filePath) {
+    return filePath.left(filePath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+AppPaths StartupValues(const QString& exePath, const QString& root) {
+    AppPaths p;
+    p.CurDir = FolderOf(exePath);
+
+    QString name = exePath.mid(p.CurDir.size());
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0)
+        name.truncate(dot);
+    p.SoftIniFile =
+        WritableFolder(p.CurDir, QStandardPaths::AppConfigLocation) + name + QStringLiteral(".ini");
+
+    p.SOFTVERSION = GetSoftwareVersion(exePath, QStringLiteral("%d.%d.%d.%d"));
+    p.WorkingDir = p.CurDir;
+
+    const QString apps = root + QStringLiteral("/apps/clipwright/");
+    p.WelcomeURL = apps + QStringLiteral("welcome.php");
+    p.HelpURL = apps + QStringLiteral("help.php");
+    p.DownloadURL = apps + QStringLiteral("download.php");
+    p.VersionURL = apps + QStringLiteral("version.php");
+    p.VersionMessageURL = apps + QStringLiteral("versionMessage.php");
+    p.ForgewellURL = root;
+
+    p.tempFile = WritableFolder(p.CurDir, QStandardPaths::CacheLocation) +
+                 QStringLiteral("previewfile.html");
+    return p;
+}
+
+void ReadSettings(AppPaths& paths) {
+    if (!QFileInfo::exists(paths.SoftIniFile))
+        return;
+    const IniFile ini(paths.SoftIniFile);
+    paths.WorkingDir = ini.readString(Section, Key, paths.CurDir);
+}
+
+void WriteSettings(const AppPaths& paths) {
+    IniFile ini(paths.SoftIniFile);
+    ini.writeString(Section, Key, paths.WorkingDir);
+    ini.save();
+}
+
+} // namespace cw

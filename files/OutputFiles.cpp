@@ -1,0 +1,44 @@
+#include "OutputFiles.h"
+
+#include "core/Errors.h"
+#include "core/WriteEffects.h"
+
+#include <QSaveFile>
+
+namespace cw {
+
+namespace {
+
+// The byte-order mark makes browsers and Windows editors read the file as UTF-8.
+void WriteUtf8WithBom(const QString& path, const QString& text) {
+    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw FileError(
+            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+}
+
+} // namespace
+
+bool IsBlank(const QString& text) {
+    for (QChar c : text)
+        if (c.unicode() > 32)
+            return false;
+    return true;
+}
+
+QString PreviewPage(const QString& paneText) {
+    return WithCrLf(QStringLiteral("<html><body><center>") + paneText +
+                    QStringLiteral("</center></body></html>")) +
+           QStringLiteral("\r\n");
+}
+
+void WriteOutputFile(const QString& path, const QString& text) {
+    WriteUtf8WithBom(path, text);
+}
+
+void WritePreviewFile(const QString& path, const QString& paneText) {
+    WriteUtf8WithBom(path, PreviewPage(paneText));
+}
+
+} // namespace cw
