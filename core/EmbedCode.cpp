@@ -1,6 +1,7 @@
 #include "EmbedCode.h"
 
 #include "NumberText.h"
+#include "StartTime.h"
 #include "helpers/ColorText.h"
 
 #include <charconv>
@@ -126,6 +127,32 @@ QString RunSuffix(const QTime& timeOfDay) {
     return suffix;
 }
 
+namespace {
+
+// The frame's attributes of today's options, after its classic ones.
+QString ModernFrameAttributes(const PlayerSettings& s) {
+    QString attributes;
+    if (s.ModernAttributesCB) {
+        QString title = TrimControl(s.PlayerTitleEdit);
+        if (title.isEmpty())
+            title = PlayerSettings().PlayerTitleEdit;
+        title.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+        attributes += QLatin1String(" allow=\"accelerometer; autoplay; clipboard-write; "
+                                    "encrypted-media; gyroscope; picture-in-picture; web-share\" "
+                                    "referrerpolicy=\"strict-origin-when-cross-origin\" "
+                                    "allowfullscreen title=\"") +
+                      Attr(title) + QLatin1Char('"');
+    }
+    if (s.LazyLoadCB)
+        attributes += QLatin1String(" loading=\"lazy\"");
+    if (s.ResponsiveCB) // the frame fills the wrapper, which keeps the ratio
+        attributes +=
+            QLatin1String(" style=\"position:absolute; top:0; left:0; width:100%; height:100%\"");
+    return attributes;
+}
+
+} // namespace
+
 EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     const QString myuid = RunSuffix(timeOfDay);
 
@@ -160,26 +187,48 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     const bool DoInsertTopBar = s.HideBrandingCB && s.InsertTopBarCB;
     const QString TopBarColor = ColorToHtml(s.TopColorEdit);
 
-    const QString codeLink = VideoServiceAddress + QLatin1String("/embed/") + Attr(ytCode) +
-                             QLatin1String("?wmode=transparent&modestbranding=") + BrandingVar +
-                             QLatin1String("&title=&autoplay=") + autoVar +
-                             QLatin1String("&rel=0&controls=") + ControlsVar;
+    // A start time typed by the user must be one; the link's own is taken only when it is.
+    const bool startTyped = !TrimControl(s.StartAtEdit).isEmpty();
+    const std::optional<int> start =
+        startTyped ? ReadStartTime(s.StartAtEdit) : LinkStartTime(s.YouTubeEdit);
+
+    QString codeLink = (s.PrivacyModeCB ? PrivacyServiceAddress : VideoServiceAddress) +
+                       QLatin1String("/embed/") + Attr(ytCode) +
+                       QLatin1String("?wmode=transparent&modestbranding=") + BrandingVar +
+                       QLatin1String("&title=&autoplay=") + autoVar +
+                       QLatin1String("&rel=0&controls=") + ControlsVar;
+    if (start)
+        codeLink += QLatin1String("&start=") + QString::number(*start);
+    if (s.MuteCB)
+        codeLink += QLatin1String("&mute=1");
+    if (s.LoopCB) // the player loops a single video only as a playlist of itself
+        codeLink += QLatin1String("&loop=1&playlist=") + Attr(ytCode);
 
     const QString iframeCode =
         QLatin1String("<iframe src=\"") + codeLink +
         QLatin1String("\" type=\"application/x-shockwave-flash\" frameborder=\"0\" width=\"") +
-        vWidth + QLatin1String("\" height=\"") + vHeight + QLatin1String("\"></iframe>");
+        vWidth + QLatin1String("\" height=\"") + vHeight + QLatin1Char('"') +
+        ModernFrameAttributes(s) + QLatin1String("></iframe>");
 
-    const QString wrapperStart = QLatin1String("<div id=\"vidwrapper") + myuid +
-                                 QLatin1String("\" style=\"position:relative; width:") + vWidth +
-                                 QLatin1String("px; height:") + vHeight;
+    // A responsive wrapper takes the column's width up to the chosen one and its height from
+    // the ratio; the bar and the overlay then take the wrapper's width.
+    const QString wrapperStart =
+        QLatin1String("<div id=\"vidwrapper") + myuid +
+        (s.ResponsiveCB ? QLatin1String("\" style=\"position:relative; width:100%; max-width:") +
+                              vWidth + QLatin1String("px; aspect-ratio:") + vWidth +
+                              QLatin1String(" / ") + vHeight + QLatin1Char(';')
+                        : QLatin1String("\" style=\"position:relative; width:") + vWidth +
+                              QLatin1String("px; height:") + vHeight + QLatin1String("px;"));
+    const QString innerWidth =
+        s.ResponsiveCB ? QStringLiteral("100%") : vWidth + QLatin1String("px");
+    const QString plainWrapper = wrapperStart + QLatin1String("z-index:1\">");
     const QString wrapperWithMouse =
-        wrapperStart + QLatin1String("px;z-index:1\" onmouseover=\"ShowYTPlayerContent") + myuid +
+        wrapperStart + QLatin1String("z-index:1\" onmouseover=\"ShowYTPlayerContent") + myuid +
         QLatin1String("()\" onmouseout=\"HideYTPlayerContent") + myuid + QLatin1String("()\">");
     auto overlay = [&](const QString& body) {
         return QLatin1String("<div id=\"ContentOverDiv") + myuid +
-               QLatin1String("\" style=\"position:absolute; width:") + vWidth +
-               QLatin1String("px; height:") + Attr(s.OverlayHeightEdit) +
+               QLatin1String("\" style=\"position:absolute; width:") + innerWidth +
+               QLatin1String("; height:") + Attr(s.OverlayHeightEdit) +
                QLatin1String("px; background-color:#fff; left:0px; top:0px; display:none; "
                              "z-index:9999\">") +
                body + QLatin1String("</div>");
@@ -206,15 +255,19 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
                               QLatin1String("\" target=\"_blank\"><img src=\"") +
                               Attr(ImageLocation) + QLatin1String("\" border=\"0\"></a></center>"));
     }
+    if (startTyped && !start)
+        return {false, StartTimeMessage};
 
     if (DoInsertTopBar) {
         if (WrapperDivCode.isEmpty())
-            WrapperDivCode = wrapperStart + QLatin1String("px;z-index:1\">");
+            WrapperDivCode = plainWrapper;
         TopBarCode = QLatin1String("<div id=\"TopBarDiv") + myuid +
-                     QLatin1String("\" style=\"position:absolute; width:") + vWidth +
-                     QLatin1String("px; height:28px; background-color:") + TopBarColor +
+                     QLatin1String("\" style=\"position:absolute; width:") + innerWidth +
+                     QLatin1String("; height:28px; background-color:") + TopBarColor +
                      QLatin1String("; left:0px; top:0px; display:block; z-index:2\"></div>");
     }
+    if (s.ResponsiveCB && WrapperDivCode.isEmpty())
+        WrapperDivCode = plainWrapper;
 
     QString snippet = QLatin1String("<!-- start of Clipwright Code -->\r\n") + ScriptCode +
                       WrapperDivCode + iframeCode + TopBarCode + ContentCode;

@@ -9,6 +9,7 @@ namespace cw {
 
 // Scheme and host of the video service's web site, and the host of its short links.
 inline const QString VideoServiceAddress = QStringLiteral("https://www.youtube.com");
+inline const QString PrivacyServiceAddress = QStringLiteral("https://www.youtube-nocookie.com");
 inline const QString ShortLinkHost = QStringLiteral("youtu.be");
 
 inline const QString BannerImageExample =
@@ -22,6 +23,10 @@ inline const QString BannerLocationMessage =
     QStringLiteral("You must enter your banner image location. Exampl: ") + BannerImageExample;
 inline const QString BannerLinkMessage =
     QStringLiteral("You must enter your banner image hyperlink. Exampl: ") + BannerLinkExample;
+
+inline const QString StartTimeMessage = QStringLiteral(
+    "The \"Start at\" time is not a time. Write it as seconds (90), minutes and seconds (1:30), "
+    "hours, minutes and seconds (1:02:03) or as 1h2m3s.");
 
 // Either the snippet, or the message that says why the input was refused.
 struct EmbedCode {

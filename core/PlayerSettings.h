@@ -36,6 +36,16 @@ struct PlayerSettings {
     bool InsertCustomOverlayCB = false;
     QString OverlayContentMemo; // lines separated by "\r\n"
 
+    // Options for today's browsers and player; with all of them off the snippet is the classic one.
+    bool PrivacyModeCB = false;      // player on the privacy-enhanced host
+    QString StartAtEdit;             // start time; empty: the link's own t= or start=, if any
+    bool MuteCB = false;             // start muted (browsers autoplay only muted videos)
+    bool LoopCB = false;             // play the video again and again
+    bool ModernAttributesCB = false; // full screen, referrer policy, permissions, title
+    QString PlayerTitleEdit = QStringLiteral("YouTube video player");
+    bool LazyLoadCB = false;   // load the frame only when it comes near the view
+    bool ResponsiveCB = false; // scale to the page column, keeping the ratio
+
     bool operator==(const PlayerSettings&) const = default;
 };
 

@@ -90,11 +90,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.ImageLinkEdit = Text(in);
     s.YouTubeEdit = Text(in);
     s.OverlayContentMemo = Text(in);
+    s.PrivacyModeCB = in.ConsumeBool();
+    s.MuteCB = in.ConsumeBool();
+    s.LoopCB = in.ConsumeBool();
+    s.ModernAttributesCB = in.ConsumeBool();
+    s.LazyLoadCB = in.ConsumeBool();
+    s.ResponsiveCB = in.ConsumeBool();
+    s.StartAtEdit = Text(in);
+    s.PlayerTitleEdit = Text(in);
 
     const cw::EmbedCode code = cw::GenerateEmbedCode(s, time);
     if (!code.ok) {
         FUZZ_CHECK(code.text == cw::BadLinkMessage || code.text == cw::BannerLocationMessage ||
-                   code.text == cw::BannerLinkMessage);
+                   code.text == cw::BannerLinkMessage || code.text == cw::StartTimeMessage);
         return 0;
     }
     const QString& snippet = code.text;
