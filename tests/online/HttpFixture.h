@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTcpServer>
+#include <QTest>
+
+// The test server of http_fixture.py, on 127.0.0.1 and a free port, for one test program.
+class HttpFixture {
+public:
+    // Starts the server; QVERIFY-style failures are left to the caller through ok().
+    HttpFixture() {
+        m_server.setProgram(QStringLiteral(PYTHON3_EXECUTABLE));
+        m_server.setArguments({QStringLiteral(HTTP_FIXTURE_SCRIPT)});
+        m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_server.start();
+        if (!m_server.waitForStarted(10000))
+            return;
+        while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
+        }
+        m_port = m_server.readLine().trimmed().toInt();
+    }
+    ~HttpFixture() {
+        // Closing its input ends the server; kill it if it lingers.
+        m_server.closeWriteChannel();
+        if (!m_server.waitForFinished(3000))
+            m_server.kill();
+        m_server.waitForFinished(3000);
+    }
+    HttpFixture(const HttpFixture&) = delete;
+    HttpFixture& operator=(const HttpFixture&) = delete;
+
+    bool ok() const { return m_port > 0; }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+
+    // An address on 127.0.0.1 where nothing listens: the connection is refused at once.
+    static QString refusedUrl(const QString& path = QStringLiteral("/")) {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        const quint16 port = probe.serverPort();
+        probe.close();
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(port).arg(path);
+    }
+
+private:
+    QProcess m_server;
+    int m_port = 0;
+};

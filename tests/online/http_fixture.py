@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""A small HTTP server on 127.0.0.1 for the online tests.
+
+Prints its port on the first line of standard output, then serves until its standard input
+closes or it is killed. Every route is named by its path; the query is ignored.
+"""
+import sys
+import threading
+import time
+import urllib.parse
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+
+
+class Handler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def reply(self, status, body=b"", content_type="text/plain; charset=utf-8", headers=()):
+        self.send_response(status)
+        if content_type:
+            self.send_header("Content-Type", content_type)
+        for name, value in headers:
+            self.send_header(name, value)
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def do_GET(self):
+        path = urllib.parse.urlsplit(self.path).path
+        parts = path.strip("/").split("/")
+        route, rest = parts[0], parts[1:]
+        if route == "text":
+            # /text/<percent-encoded UTF-8 body>
+            self.reply(200, urllib.parse.unquote("/".join(rest)).encode("utf-8"))
+        elif route == "typed":
+            # /typed/<percent-encoded Content-Type>/<percent-encoded raw bytes>
+            body = urllib.parse.unquote_to_bytes(rest[1] if len(rest) > 1 else "")
+            self.reply(200, body, urllib.parse.unquote(rest[0]) or None)
+        elif route == "status":
+            # /status/<code>: an HTML error page with that status
+            code = int(rest[0])
+            headers = [("WWW-Authenticate", 'Basic realm="x"')] if code == 401 else []
+            self.reply(code, b"<html><body><h1>Error</h1></body></html>", "text/html", headers)
+        elif route == "redirect":
+            # /redirect/<n>: n redirects, then the text 1.0.0.5
+            n = int(rest[0])
+            if n == 0:
+                self.reply(200, b"1.0.0.5")
+            else:
+                self.reply(302, headers=[("Location", "/redirect/%d" % (n - 1))])
+        elif route == "to-file":
+            self.reply(302, headers=[("Location", "file:///etc/hostname")])
+        elif route == "no-target":
+            self.reply(302)
+        elif route == "set-cookie-and-go":
+            self.reply(302, headers=[("Set-Cookie", "pass=granted; Path=/"),
+                                     ("Location", "/needs-cookie")])
+        elif route == "needs-cookie":
+            if "pass=granted" in (self.headers.get("Cookie") or ""):
+                self.reply(200, b"welcome in")
+            else:
+                self.reply(403, b"no cookie")
+        elif route == "cookie-echo":
+            # The cookies that came with the request, and a cookie for next time.
+            self.reply(200, (self.headers.get("Cookie") or "none").encode(),
+                       headers=[("Set-Cookie", "seen=1; Path=/")])
+        elif route == "user-agent":
+            self.reply(200, (self.headers.get("User-Agent") or "").encode())
+        elif route == "size":
+            # /size/<n>: a body of n bytes
+            self.reply(200, b"x" * int(rest[0]))
+        elif route == "silent":
+            # Reads the request, then says nothing until the client gives up.
+            time.sleep(30)
+        elif route == "trickle":
+            # Status line, then every 3 s a bit more: the rest of the header, then byte by byte.
+            self.wfile.write(b"HTTP/1.1 200 OK\r\n")
+            self.wfile.flush()
+            time.sleep(3)
+            self.wfile.write(b"Content-Type: text/plain\r\nContent-Length: 2\r\n\r\nA")
+            self.wfile.flush()
+            time.sleep(3)
+            self.wfile.write(b"B")
+            self.wfile.flush()
+        else:
+            self.reply(404, b"<html><body>Not found</body></html>", "text/html")
+
+
+class Server(ThreadingHTTPServer):
+    daemon_threads = True
+
+
+def main():
+    server = Server(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    # Ends with the test that started it, even if that test dies.
+    sys.stdin.read()
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,137 @@
+#include "HttpFixture.h"
+#include "helpers/HttpFetch.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+using cw::MyGetContents;
+
+class TestHttpFetch : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void replies_data();
+    void replies();
+    void refusedAddresses_data();
+    void refusedAddresses();
+    void cookiesAreForgottenBetweenCalls();
+    void silentServerGivesUpAfterFourSeconds();
+    void slowTrickleIsNotCut();
+
+private:
+    std::unique_ptr<HttpFixture> m_http;
+};
+
+void TestHttpFetch::initTestCase() {
+    m_http = std::make_unique<HttpFixture>();
+    QVERIFY2(m_http->ok(), "the test HTTP server did not start");
+}
+
+void TestHttpFetch::replies_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("body") << "/text/Hello%2C%20Clipwright"
+                          << "Hello, Clipwright";
+    QTest::newRow("blanks and line breaks kept") << "/text/%20%0D%0A%091.0.0.5%20%0A"
+                                                 << " \r\n\t1.0.0.5 \n";
+    QTest::newRow("empty body") << "/size/0"
+                                << "";
+    QTest::newRow("404 with an HTML page") << "/status/404"
+                                           << "";
+    QTest::newRow("401 demands credentials") << "/status/401"
+                                             << "";
+    QTest::newRow("500") << "/status/500"
+                         << "";
+    QTest::newRow("one redirect") << "/redirect/1"
+                                  << "1.0.0.5";
+    QTest::newRow("19 redirects") << "/redirect/19"
+                                  << "1.0.0.5";
+    QTest::newRow("20 redirects") << "/redirect/20"
+                                  << "";
+    QTest::newRow("redirect without target") << "/no-target"
+                                             << "";
+    QTest::newRow("redirect to a file") << "/to-file"
+                                        << "";
+    QTest::newRow("cookie set on a redirect, required by the target") << "/set-cookie-and-go"
+                                                                      << "welcome in";
+    QTest::newRow("ISO-8859-1")
+        << "/typed/text%2Fplain%3B%20charset%3DISO-8859-1/Gr%FC%DFe%20caf%E9"
+        << "Grüße café";
+    QTest::newRow("quoted charset, other case")
+        << "/typed/text%2Fhtml%3Bcharset%3D%22iso-8859-1%22/%E9t%E9"
+        << "été";
+    QTest::newRow("windows-1251")
+        << "/typed/text%2Fplain%3B%20charset%3Dwindows-1251/%CF%F0%E8%E2%E5%F2"
+        << "Привет";
+    QTest::newRow("no charset is UTF-8") << "/typed/text%2Fplain/caf%C3%A9"
+                                         << "café";
+    QTest::newRow("no content type is UTF-8") << "/typed//caf%C3%A9"
+                                              << "café";
+    QTest::newRow("broken UTF-8") << "/typed/text%2Fplain%3B%20charset%3Dutf-8/caf%E9"
+                                  << "";
+    QTest::newRow("unknown charset") << "/typed/text%2Fplain%3B%20charset%3Dx-no-such-charset/abc"
+                                     << "";
+    QTest::newRow("exactly 1 MiB") << "/size/1048576" << QString(1048576, QLatin1Char('x'));
+    QTest::newRow("one byte more than 1 MiB") << "/size/1048577"
+                                              << "";
+    QTest::newRow("user agent")
+        << "/user-agent"
+        << "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/535.2 (KHTML, like Gecko) "
+           "Chrome/15.0.874.121 Safari/535.2";
+}
+
+void TestHttpFetch::replies() {
+    QFETCH(QString, path);
+    QFETCH(QString, text);
+    const QString got = MyGetContents(m_http->url(path));
+    // Compare sizes first, so that a failing 1 MiB row does not print a megabyte.
+    QCOMPARE(got.size(), text.size());
+    QCOMPARE(got, text);
+}
+
+void TestHttpFetch::refusedAddresses_data() {
+    QTest::addColumn<QString>("url");
+    QTest::newRow("refused port") << HttpFixture::refusedUrl();
+    QTest::newRow("not an address") << "not an address";
+    QTest::newRow("empty") << "";
+    QTest::newRow("file") << "file:///etc/hostname";
+    QTest::newRow("ftp") << m_http->url("/text/x").replace(QLatin1String("http:"),
+                                                           QLatin1String("ftp:"));
+}
+
+void TestHttpFetch::refusedAddresses() {
+    QFETCH(QString, url);
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(MyGetContents(url), QString());
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+void TestHttpFetch::cookiesAreForgottenBetweenCalls() {
+    // The server sets a cookie on each reply and echoes what it received.
+    QCOMPARE(MyGetContents(m_http->url("/cookie-echo")), QStringLiteral("none"));
+    QCOMPARE(MyGetContents(m_http->url("/cookie-echo")), QStringLiteral("none"));
+}
+
+void TestHttpFetch::silentServerGivesUpAfterFourSeconds() {
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(MyGetContents(m_http->url("/silent")), QString());
+    const qint64 ms = clock.elapsed();
+    qInfo("a server that never answers: empty text after %lld ms", ms);
+    QVERIFY2(ms >= 3900 && ms < 4600, qPrintable(QString::number(ms)));
+}
+
+void TestHttpFetch::slowTrickleIsNotCut() {
+    // A pause of 3 s inside the header and another inside the body: each is below the read
+    // time-out, together they exceed it.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(MyGetContents(m_http->url("/trickle")), QStringLiteral("AB"));
+    const qint64 ms = clock.elapsed();
+    qInfo("a reply trickling in every 3 s: complete after %lld ms", ms);
+    QVERIFY(ms >= 5900);
+}
+
+QTEST_GUILESS_MAIN(TestHttpFetch)
+#include "tst_httpfetch.moc"
