@@ -1,0 +1,31 @@
+// The desktop program: start the toolkit, create the three windows in order, run the loop.
+
+#include "forms/AboutFrm.h"
+#include "forms/Look.h"
+#include "forms/MainFrm.h"
+#include "forms/UserDialogs.h"
+#include "forms/VersionFrm.h"
+
+#include <QApplication>
+#include <unistd.h>
+
+int main(int argc, char* argv[]) {
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("clipwright"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Clipwright"));
+    QApplication::setDesktopFileName(QStringLiteral("clipwright"));
+    cw::InstallLook(app);
+
+    cw::QtUserDialogs dialogs;
+    TMainForm MainForm(dialogs);
+    TAboutForm AboutForm(MainForm.Paths, dialogs, &MainForm);
+    TVersionForm VersionForm(&MainForm);
+    MainForm.AboutForm = &AboutForm;
+    MainForm.VersionForm = &VersionForm;
+
+    MainForm.show();
+    return app.exec();
+}

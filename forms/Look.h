@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+class QApplication;
+
+namespace cw {
+
+// The program's style sheet and font, for the whole application.
+void InstallLook(QApplication& app);
+
+// An icon of the desktop's theme when it has one, else our own drawing of the same name.
+QIcon Icon(const char* name);
+
+// One of our own SVG pictures, drawn at size.
+QPixmap Picture(const char* name, QSize size, qreal devicePixelRatio = 1.0);
+
+} // namespace cw

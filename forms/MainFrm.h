@@ -1,0 +1,178 @@
+#pragma once
+
+#include "UserDialogs.h"
+#include "core/PlayerSettings.h"
+#include "files/AppPaths.h"
+
+#include <QWidget>
+#include <functional>
+
+class QButtonGroup;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QToolButton;
+class QFrame;
+class QWebEngineView;
+class TAboutForm;
+class TVersionForm;
+
+namespace cw {
+class NumericEdit;
+class PresetList;
+class ColorPicker;
+class ClickableLabel;
+} // namespace cw
+
+// The program's working window: the editor of every generator input, the output pane, the
+// ribbon of commands and the welcome browser. It holds no rule of its own: user events read
+// the controls into a record, run the rule from core and show the result.
+class TMainForm : public QWidget {
+    Q_OBJECT
+public:
+    // exePath names the program whose folder holds the settings and preview files; root is
+    // the maker's site. FormCreate runs before the constructor returns.
+    explicit TMainForm(cw::UserDialogs& dialogs, const QString& exePath = QString(),
+                       const QString& root = cw::ServiceRoot(), QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    cw::PlayerSettings GetPlayerSettings() const;
+    // Writes the record with the effects of writing each field into its control.
+    void SetPlayerSettings(const cw::PlayerSettings& record);
+
+    // The program-wide values; only WorkingDir changes after creation.
+    cw::AppPaths Paths;
+
+    // The secondary windows, created after this one.
+    TAboutForm* AboutForm = nullptr;
+    TVersionForm* VersionForm = nullptr;
+
+    // The output pane's text, lines joined by "\r\n".
+    QString OutputText() const;
+
+    // The placeholder document shown while the welcome page loads.
+    static const QString LoadingPage;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void FormActivate();
+    void FormClose();
+    // Asks the maker's site for a newer release; wired up with the online work.
+    void CheckVersion();
+
+    void dxBarLargeButton1Click();
+    void SaveProjectBtnClick();
+    void OpenProjectBtnClick();
+    void dxBarLargeButton3Click();
+    void AboutBtnClick();
+    void ForgewellBtnClick();
+    void YouTubeBtnClick();
+    void TopLogoClick();
+    void HomeBtnClick();
+    void BackBtnClick();
+    void ForwardBtnClick();
+    // Command 1 is forward, 2 is back; other commands change nothing.
+    void WelcomeBrowserCommandStateChange(int Command, bool Enable);
+    void SettingsClearBtnClick();
+    void PresetDataCBChange();
+    void WidthEditKeyUp();
+    void HeightEditKeyUp();
+    void WidescreenCBClick();
+    void StandardCBClick();
+    void InsertImageOverlayCBClick();
+    void InsertCustomOverlayCBClick();
+    void DefaultsBtnClick();
+    void GoBtnClick();
+    void CopyOutputBtnClick();
+    void PreviewBtnClick();
+    void SavetoFileBtnClick();
+    void ClearOutputBtnClick();
+
+public:
+    // Ribbon and top logo.
+    QFrame* Ribbon = nullptr;
+    QToolButton* dxBarLargeButton1 = nullptr;
+    QToolButton* SaveProjectBtn = nullptr;
+    QToolButton* OpenProjectBtn = nullptr;
+    QToolButton* dxBarLargeButton3 = nullptr;
+    QToolButton* AboutBtn = nullptr;
+    QToolButton* ForgewellBtn = nullptr;
+    QToolButton* YouTubeBtn = nullptr;
+    cw::ClickableLabel* TopLogo = nullptr;
+
+    QTabWidget* MainPageControl = nullptr;
+    QTabWidget* VideoSettingsPageControl = nullptr;
+
+    // Welcome tab. The browser is made after the window's first paint.
+    QPushButton* HomeBtn = nullptr;
+    QPushButton* BackBtn = nullptr;
+    QPushButton* ForwardBtn = nullptr;
+    QFrame* Panel13 = nullptr;
+    QWebEngineView* WelcomeBrowser = nullptr;
+
+    // Editor controls, named as the fields.
+    QLineEdit* YouTubeEdit = nullptr;
+    QRadioButton* PresetCB = nullptr;
+    cw::PresetList* PresetDataCB = nullptr;
+    QRadioButton* CustomCB = nullptr;
+    cw::NumericEdit* WidthEdit = nullptr;
+    cw::NumericEdit* HeightEdit = nullptr;
+    QCheckBox* aspectCB = nullptr;
+    QRadioButton* WidescreenCB = nullptr;
+    QRadioButton* StandardCB = nullptr;
+    QToolButton* ClearYouTubeLinkBtn = nullptr;
+    QCheckBox* AutoplayCB = nullptr;
+    QCheckBox* HideVideoControlsCB = nullptr;
+    QCheckBox* HideBrandingCB = nullptr;
+    QCheckBox* InsertTopBarCB = nullptr;
+    cw::ColorPicker* TopColorEdit = nullptr;
+    cw::NumericEdit* OverlayHeightEdit = nullptr;
+    QCheckBox* InsertImageOverlayCB = nullptr;
+    QLineEdit* ImageLocationEdit = nullptr;
+    QLineEdit* ImageLinkEdit = nullptr;
+    QCheckBox* InsertCustomOverlayCB = nullptr;
+    QPlainTextEdit* OverlayContentMemo = nullptr;
+
+    QPushButton* DefaultsBtn = nullptr;
+    QPushButton* GoBtn = nullptr;
+    QPushButton* CopyOutputBtn = nullptr;
+    QPushButton* PreviewBtn = nullptr;
+    QPushButton* SavetoFileBtn = nullptr;
+    QPushButton* ClearOutputBtn = nullptr;
+    QPlainTextEdit* OutputMemo = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildRibbon();
+    void BuildWelcomeTab(QWidget* page);
+    void BuildVideoPlayerTab(QWidget* page);
+    void BuildVideoSettingsTab(QWidget* page);
+    void BuildExtraSettingsTab(QWidget* page);
+    void BuildOverlayTab(QWidget* page);
+    void Connect();
+    void CreateWelcomeBrowser();
+
+    // Moves a record into the controls as it stands, with their signals blocked.
+    void ShowRecord(const cw::PlayerSettings& s);
+    // Reads the controls, runs a rule on the record and shows the result.
+    void RunRule(void (*rule)(cw::PlayerSettings&));
+    // Runs a command; a UserError or any other exception that escapes it shows the error box.
+    void Guard(const std::function<void()>& command);
+
+    cw::UserDialogs& m_dialogs;
+    QButtonGroup* m_sizePair = nullptr;
+    QButtonGroup* m_ratioPair = nullptr;
+    bool m_shown = false;
+    bool m_painted = false;
+    bool m_activated = false;
+};

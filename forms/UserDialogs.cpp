@@ -1,0 +1,49 @@
+#include "UserDialogs.h"
+
+#include "helpers/Shell.h"
+#include "helpers/WarningMessage.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace cw {
+
+bool QtUserDialogs::Confirm(QWidget* parent, const QString& title, const QString& text) {
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 QMessageBox::No) == QMessageBox::Yes;
+}
+
+void QtUserDialogs::Warning(QWidget* parent, const QString& text) {
+    ShowWarningMessage(text, parent);
+}
+
+void QtUserDialogs::Error(QWidget* parent, const QString& text) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+QString QtUserDialogs::SaveFileName(QWidget* parent, const QString& filter,
+                                    const QString& defaultName, const QString& folder) {
+    QFileDialog dialog(parent, QString(), folder, filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    // The overwrite question is the dialog's own (on by default).
+    dialog.selectFile(defaultName);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtUserDialogs::OpenFileName(QWidget* parent, const QString& filter, const QString& folder) {
+    return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
+}
+
+void QtUserDialogs::OpenWebpage(const QString& url) {
+    ShowWebpage(url);
+}
+
+QTime QtUserDialogs::Now() {
+    return QTime::currentTime();
+}
+
+} // namespace cw
