@@ -1,10 +1,10 @@
 #include "IniFile.h"
 
+#include "SaveWhole.h"
 #include "core/Errors.h"
 #include "core/NumberText.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <optional>
 #include <vector>
@@ -267,8 +267,7 @@ void IniFile::save() {
     for (const Line& line : d->lines)
         text += line.text + line.eol;
     const QByteArray bytes = text.toUtf8();
-    QSaveFile file(d->path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!SaveWhole(d->path, bytes).isNull())
         throw FileError(QStringLiteral("Unable to write to %1").arg(d->path));
     d->exists = true;
 }

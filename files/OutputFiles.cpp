@@ -1,9 +1,8 @@
 #include "OutputFiles.h"
 
+#include "SaveWhole.h"
 #include "core/Errors.h"
 #include "core/WriteEffects.h"
-
-#include <QSaveFile>
 
 namespace cw {
 
@@ -12,10 +11,9 @@ namespace {
 // The byte-order mark makes browsers and Windows editors read the file as UTF-8.
 void WriteUtf8WithBom(const QString& path, const QString& text) {
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw FileError(
-            QStringLiteral("Cannot create file \"%1\". %2").arg(path, file.errorString()));
+    const QString reason = SaveWhole(path, bytes);
+    if (!reason.isNull())
+        throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
 }
 
 } // namespace
