@@ -1,10 +1,71 @@
 #pragma once
 
+#include "online/VersionCheck.h"
+
 #include <QDialog>
 
-// The new-version dialog: created hidden at start-up, shown modally by the version check.
+class QLabel;
+class QPushButton;
+class QWidget;
+
+// The new-version dialog: created hidden at start-up, shown modally by the version check. Each
+// time it is about to appear it fetches the optional message and sets its height to show or
+// hide the message panel; its download link opens the download page and ends the program.
 class TVersionForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVersionForm(QWidget* parent = nullptr);
+
+    // What the dialog shows and where it goes; set before it is shown.
+    void setSoftVersion(const QString& SOFTVERSION);           // the installed version
+    void setCheckedVersion(const QString& SOFTCHECKEDVERSION); // the announced version
+    void setVersionMessageURL(const QString& url);             // without query
+    void setDownloadURL(const QString& url);                   // without query
+    void setMainCaption(const QString& caption);               // the main window's caption
+    void setFetchFunction(cw::FetchFunction fetch);            // MyGetContents when unset
+
+    QWidget* Panel1 = nullptr;
+    QWidget* Panel2 = nullptr;
+    QPushButton* CloseBtn = nullptr;
+    QWidget* W7Panel1 = nullptr;
+    QWidget* W7Panel2 = nullptr;
+    QWidget* MessagePanel = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* InfoLabel = nullptr;
+    QLabel* InstalledLabel = nullptr;
+    QLabel* AvailableLabel = nullptr;
+    QLabel* VersionsLabel = nullptr;
+    QLabel* MessageLabel = nullptr;
+
+    // The dialog's outer height, title bar included where the window system draws one.
+    static constexpr int HeightWithMessage = 520;
+    static constexpr int HeightWithoutMessage = 335;
+
+public slots:
+    void FormShow();
+    void VersionMessage(const QString& msg, const QString& dis);
+    void VersionsLabelClick();
+    void CloseBtnClick();
+    void MessageLabelLinkClick(const QString& target);
+
+public:
+    void setVisible(bool visible) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+
+private:
+    void applyOuterHeight();
+    QString mainCaption() const;
+
+    QString m_softVersion;
+    QString m_checkedVersion;
+    QString m_versionMessageURL;
+    QString m_downloadURL;
+    QString m_mainCaption;
+    cw::FetchFunction m_fetch;
+    int m_outerHeight;
 };
