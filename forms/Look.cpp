@@ -18,6 +18,7 @@ namespace {
 // Our icon names and the freedesktop names that stand for the same thing.
 const QHash<QString, QString>& ThemeNames() {
     static const QHash<QString, QString> names = {
+        {QStringLiteral("clipwright"), QStringLiteral("clipwright")},
         {QStringLiteral("close"), QStringLiteral("application-exit")},
         {QStringLiteral("save"), QStringLiteral("document-save")},
         {QStringLiteral("open"), QStringLiteral("document-open")},
@@ -53,7 +54,10 @@ void InstallLook(QApplication& app) {
 QIcon Icon(const char* name) {
     InitResources();
     const QString ours = QString::fromLatin1(name);
-    const QIcon fallback(QStringLiteral(":/icons/%1.svg").arg(ours));
+    // The program's own icon sits beside the logo; the others are in icons/.
+    const QIcon fallback(ours == QLatin1String("clipwright")
+                             ? QStringLiteral(":/clipwright.svg")
+                             : QStringLiteral(":/icons/%1.svg").arg(ours));
     const QString theme = ThemeNames().value(ours);
     return theme.isEmpty() ? fallback : QIcon::fromTheme(theme, fallback);
 }

@@ -472,7 +472,8 @@ void TMainForm::Connect() {
 // ------------------------------------------------------------------ record
 
 PlayerSettings TMainForm::GetPlayerSettings() const {
-    PlayerSettings s;
+    // Fields that have no control here travel on unchanged.
+    PlayerSettings s = m_record;
     s.YouTubeEdit = YouTubeEdit->text();
     s.PresetCB = PresetCB->isChecked();
     s.PresetDataCB = PresetDataCB->currentIndex();
@@ -503,6 +504,7 @@ void TMainForm::SetPlayerSettings(const PlayerSettings& record) {
 }
 
 void TMainForm::ShowRecord(const PlayerSettings& s) {
+    m_record = s;
     const QList<QObject*> controls = {YouTubeEdit,
                                       PresetCB,
                                       PresetDataCB,

@@ -170,6 +170,8 @@ private:
     void Guard(const std::function<void()>& command);
 
     cw::UserDialogs& m_dialogs;
+    // The record last shown: carries the fields that the window has no control for.
+    cw::PlayerSettings m_record;
     QButtonGroup* m_sizePair = nullptr;
     QButtonGroup* m_ratioPair = nullptr;
     bool m_shown = false;

@@ -1,0 +1,71 @@
+// Writes the README's pictures of the main window (each tab) and of the About box into the
+// folder given as the first argument. Run it under xvfb-run; it is not a test.
+
+#include "forms/AboutFrm.h"
+#include "forms/Look.h"
+#include "forms/MainFrm.h"
+#include "forms/UserDialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+#include <QWebEngineView>
+#include <unistd.h>
+
+namespace {
+
+void Settle(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+const QString SampleWelcome = QStringLiteral(
+    "<html><body style=\"font-family:'Liberation Sans',sans-serif;margin:18px\">"
+    "<h2 style=\"color:#4a7f1f\">Welcome to Clipwright</h2>"
+    "<p>Paste a YouTube link on the <b>Video Player</b> tab, choose the size and the options, "
+    "and press <b>Go</b>.</p><p>This is a sample page; the program shows the maker's welcome "
+    "page here.</p></body></html>");
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    cw::InstallLook(app);
+    const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
+    QDir().mkpath(out);
+
+    cw::QtUserDialogs dialogs;
+    TMainForm main(dialogs, QDir::temp().filePath(QStringLiteral("clipwright-shots/clipwright")),
+                   QStringLiteral("http://127.0.0.1:9"));
+    TAboutForm about(main.Paths, dialogs, &main);
+    main.AboutForm = &about;
+    main.show();
+    Settle(1500);
+    main.WelcomeBrowser->setHtml(SampleWelcome);
+    Settle(1500);
+    main.grab().save(out + QStringLiteral("/welcome.png"));
+
+    main.MainPageControl->setCurrentIndex(1);
+    main.YouTubeEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=AbCdEfGhIjK"));
+    main.GoBtn->click();
+    const char* names[] = {"video-settings.png", "extra-settings.png", "overlay-content.png"};
+    for (int tab = 0; tab < 3; ++tab) {
+        main.VideoSettingsPageControl->setCurrentIndex(tab);
+        Settle(300);
+        main.grab().save(out + QLatin1Char('/') + QLatin1String(names[tab]));
+    }
+
+    QTimer::singleShot(800, &about, [&] {
+        about.grab().save(out + QStringLiteral("/about.png"));
+        about.CloseBtn->click();
+    });
+    about.exec();
+    return 0;
+}

@@ -1,0 +1,642 @@
+#include "FakeDialogs.h"
+#include "core/EmbedCode.h"
+#include "files/OutputFiles.h"
+#include "forms/AboutFrm.h"
+#include "forms/Controls.h"
+#include "forms/MainFrm.h"
+
+#include <QCheckBox>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <unistd.h>
+
+using cw::PlayerSettings;
+
+namespace {
+
+// A main window whose program folder is a fresh temporary folder.
+struct Window {
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    std::unique_ptr<TMainForm> w;
+
+    Window() {
+        w = std::make_unique<TMainForm>(dialogs, exe(), QStringLiteral("http://127.0.0.1:9"));
+    }
+    QString exe() const { return dir.filePath(QStringLiteral("clipwright")); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString folder() const { return dir.path() + QLatin1Char('/'); }
+};
+
+void WriteFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestMainForm : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithDefaults();
+    void goReplacesOrWarns();
+    void defaults_data();
+    void defaults();
+    void openWriteEffects_data();
+    void openWriteEffects();
+    void projectRoundTrip();
+    void unreadableColourShowsErrorBox();
+    void typedKeysRunDimensionRules_data();
+    void typedKeysRunDimensionRules();
+    void arrowKeyAndDrift();
+    void oversizedWidthShowsErrorBox();
+    void numericEditTakesDigitsOnly();
+    void presetPickRunsRuleOnlyForUser();
+    void outputSaveAndPreview_data();
+    void outputSaveAndPreview();
+    void commandsOpenPages();
+    void welcomeCommandState_data();
+    void welcomeCommandState();
+    void aboutCentres_data();
+    void aboutCentres();
+    void aboutShowsCentredAndIgnoresEscape();
+    void closeWritesSettings_data();
+    void closeWritesSettings();
+};
+
+void TestMainForm::startsWithDefaults() {
+    Window f;
+    QCOMPARE(f.w->GetPlayerSettings(), PlayerSettings());
+    QCOMPARE(f.w->PresetDataCB->currentText(), QStringLiteral("3. Widescreen"));
+    QCOMPARE(f.w->MainPageControl->tabText(0), QStringLiteral(" Welcome "));
+    QCOMPARE(f.w->VideoSettingsPageControl->tabText(2), QStringLiteral("Overlay Content"));
+    QCOMPARE(f.w->Paths.WorkingDir, f.folder());
+    QVERIFY(f.w->OutputText().isEmpty());
+}
+
+void TestMainForm::goReplacesOrWarns() {
+    Window f;
+    TMainForm& w = *f.w;
+    QTest::keyClicks(w.YouTubeEdit, QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
+    QTest::keyClick(w.YouTubeEdit, Qt::Key_Return); // Enter never runs Go
+    QVERIFY(w.OutputText().isEmpty());
+
+    w.GoBtn->click();
+    const QString first = cw::GenerateEmbedCode(w.GetPlayerSettings(), QTime(12, 0)).text;
+    QVERIFY(first.startsWith(QStringLiteral("<!-- start of Clipwright Code -->")));
+    QCOMPARE(w.OutputText(), first);
+
+    w.YouTubeEdit->setText(QStringLiteral("https://www.youtube.com/watch?v=ZyXwVuTsRqP"));
+    f.dialogs.time = QTime(8, 30, 5, 120);
+    w.GoBtn->click();
+    QCOMPARE(w.OutputText(),
+             cw::GenerateEmbedCode(w.GetPlayerSettings(), QTime(8, 30, 5, 120)).text);
+
+    const QString kept = w.OutputText();
+    w.YouTubeEdit->setText(QStringLiteral("https://example.com/no-video-here"));
+    w.GoBtn->click();
+    QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Warning|") + cw::BadLinkMessage});
+    QCOMPARE(w.OutputText(), kept);
+}
+
+void TestMainForm::defaults_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("yes") << true;
+    QTest::newRow("no") << false;
+}
+
+void TestMainForm::defaults() {
+    QFETCH(bool, yes);
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
+    w.StandardCB->click();
+    w.aspectCB->click();
+    w.WidthEdit->setText(QStringLiteral("1000"));
+    w.HeightEdit->setText(QStringLiteral("10"));
+    w.CustomCB->click();
+    w.AutoplayCB->click();
+    w.InsertCustomOverlayCB->click();
+    w.ImageLocationEdit->setText(QStringLiteral("https://a.example/b.png"));
+    w.OverlayContentMemo->setPlainText(QStringLiteral("<b>hi</b>"));
+    w.OutputMemo->setPlainText(QStringLiteral("snippet"));
+    const PlayerSettings before = w.GetPlayerSettings();
+    QVERIFY(before.StandardCB && !before.aspectCB && before.CustomCB);
+
+    f.dialogs.confirmAnswers = {yes};
+    w.DefaultsBtn->click();
+    QCOMPARE(f.dialogs.log,
+             QStringList{QStringLiteral("Confirm|Confirm|Set all fields back to defaults?")});
+
+    PlayerSettings expected = before;
+    if (yes) {
+        expected = PlayerSettings();
+        expected.YouTubeEdit = before.YouTubeEdit;
+        expected.ImageLocationEdit = before.ImageLocationEdit;
+        expected.OverlayContentMemo = before.OverlayContentMemo;
+    }
+    QCOMPARE(w.GetPlayerSettings(), expected);
+    QCOMPARE(w.OutputText(), QStringLiteral("snippet"));
+}
+
+// What opening a project does to a window that is not in its default state.
+void TestMainForm::openWriteEffects_data() {
+    QTest::addColumn<QString>("before"); // the user's clicks before opening
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("pair0"); // P = Presets, C = Custom, - = neither
+    QTest::addColumn<QString>("pair1"); // W = Widescreen, S = Standard, - = neither
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("overlay"); // I = banner image, H = custom html, - = none
+
+    QTest::newRow("presets off while selected") << "" << QByteArray("PresetCB=0") << "-"
+                                                << "W"
+                                                << "360"
+                                                << "-";
+    QTest::newRow("presets on while custom") << "custom" << QByteArray("PresetCB=1") << "P"
+                                             << "W"
+                                             << "360"
+                                             << "-";
+    QTest::newRow("widescreen off while selected")
+        << "" << QByteArray("WidescreenCB=0\nHeightEdit=300") << "P"
+        << "-"
+        << "300"
+        << "-";
+    QTest::newRow("widescreen on while standard")
+        << "standard" << QByteArray("WidthEdit=800\nHeightEdit=100") << "P"
+        << "W"
+        << "450"
+        << "-";
+    QTest::newRow("widescreen on while selected")
+        << "" << QByteArray("WidthEdit=800\nHeightEdit=100") << "P"
+        << "W"
+        << "100"
+        << "-";
+    QTest::newRow("both overlay flags") << "image"
+                                        << QByteArray("InsertImageOverlayCB=1\n"
+                                                      "InsertCustomOverlayCB=1")
+                                        << "P"
+                                        << "W"
+                                        << "360"
+                                        << "H";
+    QTest::newRow("banner over custom html")
+        << "html" << QByteArray("InsertImageOverlayCB=1") << "P"
+        << "W"
+        << "360"
+        << "I";
+}
+
+void TestMainForm::openWriteEffects() {
+    QFETCH(QString, before);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, pair0);
+    QFETCH(QString, pair1);
+    QFETCH(QString, height);
+    QFETCH(QString, overlay);
+
+    Window f;
+    TMainForm& w = *f.w;
+    if (before == QLatin1String("custom"))
+        w.CustomCB->click();
+    if (before == QLatin1String("standard"))
+        w.StandardCB->click();
+    if (before == QLatin1String("image"))
+        w.InsertImageOverlayCB->click();
+    if (before == QLatin1String("html"))
+        w.InsertCustomOverlayCB->click();
+
+    QDir(f.dir.path()).mkdir(QStringLiteral("projects"));
+    const QString project = f.path(QStringLiteral("projects/p.cwpf"));
+    WriteFile(project, "[SETTINGS]\n" + file + "\n");
+    f.dialogs.openAnswers = {project};
+    w.OpenProjectBtn->click();
+
+    QCOMPARE(f.dialogs.log,
+             QStringList{QStringLiteral("Open|Clipwright Project File (*.cwpf)|") + f.folder()});
+    auto which = [](QRadioButton* a, QRadioButton* b, const char* na, const char* nb) {
+        return QString::fromLatin1(a->isChecked() ? na : b->isChecked() ? nb : "-");
+    };
+    QCOMPARE(which(w.PresetCB, w.CustomCB, "P", "C"), pair0);
+    QCOMPARE(which(w.WidescreenCB, w.StandardCB, "W", "S"), pair1);
+    QCOMPARE(w.HeightEdit->text(), height);
+    QCOMPARE(QString::fromLatin1(w.InsertImageOverlayCB->isChecked()    ? "I"
+                                 : w.InsertCustomOverlayCB->isChecked() ? "H"
+                                                                        : "-"),
+             overlay);
+    // The record read back is what the controls show.
+    const PlayerSettings s = w.GetPlayerSettings();
+    QCOMPARE(s.PresetCB, w.PresetCB->isChecked());
+    QCOMPARE(s.CustomCB, w.CustomCB->isChecked());
+    QCOMPARE(w.Paths.WorkingDir, f.path(QStringLiteral("projects/")));
+}
+
+void TestMainForm::projectRoundTrip() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral(" https://youtu.be/AbCdEfGhIjK "));
+    w.CustomCB->click();
+    w.PresetDataCB->setCurrentIndex(4);
+    w.WidthEdit->setText(QStringLiteral("1000"));
+    w.StandardCB->click(); // height 750
+    w.aspectCB->click();
+    w.HeightEdit->setText(QStringLiteral("12"));
+    w.AutoplayCB->click();
+    w.HideVideoControlsCB->click();
+    w.HideBrandingCB->click();
+    w.InsertTopBarCB->click();
+    w.TopColorEdit->setColor(0xAB00FF);
+    w.OverlayHeightEdit->setText(QStringLiteral("77"));
+    w.InsertImageOverlayCB->click();
+    w.ImageLocationEdit->setText(QStringLiteral("https://a.example/b.png"));
+    w.ImageLinkEdit->setText(QStringLiteral("https://a.example"));
+    w.OverlayContentMemo->setPlainText(QStringLiteral("<i>one line</i>"));
+    const PlayerSettings saved = w.GetPlayerSettings();
+    QVERIFY(saved != PlayerSettings());
+
+    f.dialogs.saveAnswers = {f.path(QStringLiteral("my.project.old"))};
+    w.SaveProjectBtn->click();
+    QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Save|Clipwright Project File (*.cwpf)|"
+                                                       "project.cwpf|") +
+                                        f.folder()});
+    QVERIFY(QFile::exists(f.path(QStringLiteral("my.cwpf"))));
+    QCOMPARE(w.Paths.WorkingDir, f.folder());
+
+    FakeDialogs fresh;
+    QTemporaryDir other;
+    TMainForm w2(fresh, other.filePath(QStringLiteral("clipwright")),
+                 QStringLiteral("http://127.0.0.1:9"));
+    fresh.openAnswers = {f.path(QStringLiteral("my.cwpf"))};
+    w2.OpenProjectBtn->click();
+    // The file keeps only the first button of each radio pair: a fresh window shows neither.
+    PlayerSettings expected = saved;
+    expected.CustomCB = false;
+    expected.StandardCB = false;
+    QCOMPARE(w2.GetPlayerSettings(), expected);
+    QVERIFY(!w2.PresetCB->isChecked() && !w2.WidescreenCB->isChecked());
+    QCOMPARE(w2.TopColorEdit->color(), cw::TColor(0xAB00FF));
+    QCOMPARE(w2.Paths.WorkingDir, f.folder());
+    QVERIFY(fresh.log.filter(QStringLiteral("Error|")).isEmpty());
+
+    // A cancelled dialog changes nothing.
+    fresh.openAnswers = {QString()};
+    w2.Paths.WorkingDir = QStringLiteral("/nowhere/");
+    w2.OpenProjectBtn->click();
+    QCOMPARE(w2.Paths.WorkingDir, QStringLiteral("/nowhere/"));
+}
+
+void TestMainForm::unreadableColourShowsErrorBox() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral("kept"));
+    const PlayerSettings before = w.GetPlayerSettings();
+    QDir(f.dir.path()).mkdir(QStringLiteral("sub"));
+    const QString project = f.path(QStringLiteral("sub/bad.cwpf"));
+    WriteFile(project, "[SETTINGS]\nYouTubeEdit=new\nTopColorEdit=#GG0000\n");
+    f.dialogs.openAnswers = {project};
+    w.OpenProjectBtn->click();
+    QCOMPARE(f.dialogs.log.last(),
+             QStringLiteral("Error|''$0000GG'' is not a valid integer value"));
+    QCOMPARE(w.GetPlayerSettings(), before);
+    QCOMPARE(w.Paths.WorkingDir, f.folder());
+}
+
+void TestMainForm::typedKeysRunDimensionRules_data() {
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<bool>("aspect");
+    QTest::addColumn<bool>("intoWidth");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("other");
+
+    QTest::newRow("16:9 width") << false << true << true << "1280"
+                                << "720";
+    QTest::newRow("16:9 width 1000") << false << true << true << "1000"
+                                     << "562";
+    QTest::newRow("16:9 height") << false << true << false << "480"
+                                 << "853";
+    QTest::newRow("4:3 width") << true << true << true << "1024"
+                               << "768";
+    QTest::newRow("4:3 height") << true << true << false << "500"
+                                << "666";
+    QTest::newRow("aspect off") << false << false << true << "1280"
+                                << "360";
+}
+
+void TestMainForm::typedKeysRunDimensionRules() {
+    QFETCH(bool, standard);
+    QFETCH(bool, aspect);
+    QFETCH(bool, intoWidth);
+    QFETCH(QString, typed);
+    QFETCH(QString, other);
+
+    Window f;
+    TMainForm& w = *f.w;
+    if (standard)
+        w.StandardCB->click(); // 640 -> 480
+    if (!aspect)
+        w.aspectCB->click();
+    w.WidthEdit->setText(QStringLiteral("640"));
+    w.HeightEdit->setText(QStringLiteral("360"));
+    cw::NumericEdit* edit = intoWidth ? w.WidthEdit : w.HeightEdit;
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    QCOMPARE(edit->text(), typed);
+    QCOMPARE((intoWidth ? w.HeightEdit : w.WidthEdit)->text(), other);
+    QVERIFY(f.dialogs.log.isEmpty());
+}
+
+void TestMainForm::arrowKeyAndDrift() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.HeightEdit->clear();
+    QTest::keyClick(w.HeightEdit, Qt::Key_4);
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("7"));
+    QTest::keyClicks(w.HeightEdit, QStringLiteral("00"));
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("711"));
+    // A key that changes nothing still runs the rule of the field that has it.
+    QTest::keyClick(w.WidthEdit, Qt::Key_Left);
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("399"));
+    // Emptied: the rule stops quietly.
+    w.WidthEdit->selectAll();
+    QTest::keyClick(w.WidthEdit, Qt::Key_Delete);
+    QCOMPARE(w.WidthEdit->text(), QString());
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("399"));
+    QVERIFY(f.dialogs.log.isEmpty());
+}
+
+void TestMainForm::oversizedWidthShowsErrorBox() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.WidthEdit->clear();
+    QTest::keyClicks(w.WidthEdit, QStringLiteral("214748364"));
+    const QString height = w.HeightEdit->text();
+    QTest::keyClick(w.WidthEdit, Qt::Key_8);
+    QCOMPARE(f.dialogs.log,
+             QStringList{QStringLiteral("Error|''2147483648'' is not a valid integer value")});
+    QCOMPARE(w.HeightEdit->text(), height);
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("2147483648"));
+}
+
+void TestMainForm::numericEditTakesDigitsOnly() {
+    Window f;
+    cw::NumericEdit* edit = f.w->OverlayHeightEdit;
+    edit->clear();
+    QTest::keyClicks(edit, QStringLiteral("1a-2.+"));
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("-5"));
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(edit->text(), QStringLiteral("12"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("34"));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), QStringLiteral("1234"));
+
+    // Code may put any text; the user still types digits only afterwards.
+    PlayerSettings s = f.w->GetPlayerSettings();
+    s.OverlayHeightEdit = QStringLiteral("abc");
+    f.w->SetPlayerSettings(s);
+    QCOMPARE(edit->text(), QStringLiteral("abc"));
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("x5"));
+    QCOMPARE(edit->text(), QStringLiteral("abc5"));
+
+    s.OverlayHeightEdit.clear();
+    f.w->SetPlayerSettings(s);
+    QCOMPARE(edit->text(), QStringLiteral("0"));
+}
+
+void TestMainForm::presetPickRunsRuleOnlyForUser() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.CustomCB->click();
+    // From code: no rule.
+    w.PresetDataCB->setCurrentIndex(0);
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("640"));
+    // The user's pick: sizes from the row, ratio buttons and Custom untouched.
+    w.PresetDataCB->setCurrentIndex(4);
+    QTest::keyClick(w.PresetDataCB, Qt::Key_Down); // row 5: "640 x 480"
+    QCOMPARE(w.PresetDataCB->currentIndex(), 5);
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("640"));
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("480"));
+    QVERIFY(w.WidescreenCB->isChecked());
+    QVERIFY(w.CustomCB->isChecked());
+
+    PlayerSettings s = w.GetPlayerSettings();
+    s.PresetDataCB = 9;
+    w.SetPlayerSettings(s);
+    QCOMPARE(w.PresetDataCB->currentIndex(), -1);
+    QCOMPARE(w.GetPlayerSettings().PresetDataCB, -1);
+}
+
+void TestMainForm::outputSaveAndPreview_data() {
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<QString>("chosen"); // the save dialog's answer; "" cancels
+    QTest::addColumn<bool>("saveRefused");
+    QTest::addColumn<bool>("previewRefused");
+
+    QTest::newRow("empty") << ""
+                           << "x.txt" << true << true;
+    QTest::newRow("blank") << " \n\t "
+                           << "x.txt" << true << false;
+    QTest::newRow("code") << "<p>a</p>\n<p>b</p>"
+                          << "out/page.html" << false << false;
+    QTest::newRow("code, cancelled") << "<p>a</p>"
+                                     << "" << false << false;
+}
+
+void TestMainForm::outputSaveAndPreview() {
+    QFETCH(QString, pane);
+    QFETCH(QString, chosen);
+    QFETCH(bool, saveRefused);
+    QFETCH(bool, previewRefused);
+
+    Window f;
+    TMainForm& w = *f.w;
+    QDir(f.dir.path()).mkdir(QStringLiteral("out"));
+    w.OutputMemo->setPlainText(pane);
+    const QString text = w.OutputText();
+
+    f.dialogs.saveAnswers = {chosen.isEmpty() ? QString() : f.path(chosen)};
+    w.SavetoFileBtn->click();
+    if (saveRefused) {
+        QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Warning|") + cw::SaveBlankMessage});
+    } else {
+        QCOMPARE(f.dialogs.log,
+                 QStringList{QStringLiteral("Save|Plain Text File (*.txt);;All Files (*)|"
+                                            "output-code.txt|") +
+                             f.folder()});
+        if (chosen.isEmpty()) {
+            QCOMPARE(w.Paths.WorkingDir, f.folder());
+        } else {
+            const QString written = f.path(QStringLiteral("out/page.txt"));
+            QVERIFY(ReadFile(written).endsWith(text.toUtf8()));
+            QCOMPARE(w.Paths.WorkingDir, f.path(QStringLiteral("out/")));
+        }
+    }
+
+    f.dialogs.log.clear();
+    w.PreviewBtn->click();
+    if (previewRefused) {
+        QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Warning|") + cw::PreviewEmptyMessage});
+        QVERIFY(f.dialogs.opened.isEmpty());
+        QVERIFY(!QFile::exists(w.Paths.tempFile));
+    } else {
+        QVERIFY(f.dialogs.log.isEmpty());
+        QCOMPARE(w.Paths.tempFile, f.path(QStringLiteral("previewfile.html")));
+        QCOMPARE(f.dialogs.opened, QStringList{w.Paths.tempFile});
+        QVERIFY(ReadFile(w.Paths.tempFile).contains("<html><body><center>"));
+    }
+    QCOMPARE(w.OutputText(), text);
+
+    // Copy and Clear work on the same text.
+    w.CopyOutputBtn->click();
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    w.ClearOutputBtn->click();
+    QVERIFY(w.OutputText().isEmpty());
+}
+
+void TestMainForm::commandsOpenPages() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral("link"));
+    w.ClearYouTubeLinkBtn->click();
+    QVERIFY(w.YouTubeEdit->text().isEmpty());
+    QCOMPARE(w.GetPlayerSettings(), PlayerSettings());
+
+    w.dxBarLargeButton3->click();
+    w.ForgewellBtn->click();
+    w.YouTubeBtn->click();
+    QTest::mouseClick(w.TopLogo, Qt::LeftButton);
+    QCOMPARE(f.dialogs.opened,
+             (QStringList{QStringLiteral("http://127.0.0.1:9/apps/clipwright/help.php"),
+                          QStringLiteral("http://127.0.0.1:9"), cw::VideoServiceAddress,
+                          QStringLiteral("http://127.0.0.1:9")}));
+}
+
+void TestMainForm::welcomeCommandState_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("back");
+    QTest::addColumn<bool>("forward");
+    QTest::newRow("forward") << 1 << false << true;
+    QTest::newRow("back") << 2 << true << false;
+    QTest::newRow("other") << 3 << false << false;
+}
+
+void TestMainForm::welcomeCommandState() {
+    QFETCH(int, command);
+    QFETCH(bool, back);
+    QFETCH(bool, forward);
+    Window f;
+    TMainForm& w = *f.w;
+    QVERIFY(!w.BackBtn->isEnabled() && !w.ForwardBtn->isEnabled() && w.HomeBtn->isEnabled());
+    w.WelcomeBrowserCommandStateChange(command, true);
+    QCOMPARE(w.BackBtn->isEnabled(), back);
+    QCOMPARE(w.ForwardBtn->isEnabled(), forward);
+    w.WelcomeBrowserCommandStateChange(command, false);
+    QVERIFY(!w.BackBtn->isEnabled() && !w.ForwardBtn->isEnabled());
+}
+
+void TestMainForm::aboutCentres_data() {
+    QTest::addColumn<QRect>("mainFrame");
+    QTest::addColumn<QPoint>("expected");
+    QTest::newRow("700x520 at 100,100") << QRect(100, 100, 700, 520) << QPoint(240, 86);
+    QTest::newRow("odd sizes round down") << QRect(101, 50, 701, 521) << QPoint(241, 36);
+    QTest::newRow("not clamped") << QRect(-300, 0, 694, 492) << QPoint(-163, -28);
+}
+
+void TestMainForm::aboutCentres() {
+    QFETCH(QRect, mainFrame);
+    QFETCH(QPoint, expected);
+    QCOMPARE(TAboutForm::CentredOn(mainFrame, QSize(421, 548)), expected);
+}
+
+void TestMainForm::aboutShowsCentredAndIgnoresEscape() {
+    Window f;
+    TMainForm& w = *f.w;
+    TAboutForm about(w.Paths, f.dialogs, &w);
+    w.AboutForm = &about;
+    QCOMPARE(about.size(), QSize(421, 548));
+    QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+
+    for (const QPoint at : {QPoint(100, 100), QPoint(300, 20)}) {
+        w.move(at);
+        QPoint shownAt;
+        bool stillOpen = false;
+        QTimer::singleShot(0, &about, [&] {
+            shownAt = about.frameGeometry().topLeft();
+            QTest::keyClick(&about, Qt::Key_Escape);
+            stillOpen = about.isVisible();
+            about.HelpBtn->click();
+            about.CloseBtn->click();
+        });
+        w.AboutBtn->click();
+        QVERIFY(stillOpen);
+        QVERIFY(!about.isVisible());
+        QCOMPARE(shownAt, TAboutForm::CentredOn(w.frameGeometry(), about.frameGeometry().size()));
+    }
+    QCOMPARE(about.VersionLabel->text(), QStringLiteral("Version: ") + w.Paths.SOFTVERSION);
+    QCOMPARE(f.dialogs.opened.size(), 2);
+    QCOMPARE(f.dialogs.opened.first(), w.Paths.HelpURL);
+
+    about.LinkClick(QStringLiteral("https://forgewell.example"));
+    about.LinkClick(QStringLiteral("mailto:hello@forgewell.example"));
+    about.LinkClick(QStringLiteral("notes.html"));
+    QCOMPARE(f.dialogs.opened.size(), 4);
+}
+
+void TestMainForm::closeWritesSettings_data() {
+    QTest::addColumn<bool>("writable");
+    QTest::newRow("writable") << true;
+    QTest::newRow("not writable") << false;
+}
+
+void TestMainForm::closeWritesSettings() {
+    QFETCH(bool, writable);
+    Window f;
+    TMainForm& w = *f.w;
+    const QString ini = f.path(QStringLiteral("clipwright.ini"));
+    QCOMPARE(w.Paths.SoftIniFile, ini);
+    if (!writable)
+        QDir(f.dir.path()).mkdir(QStringLiteral("clipwright.ini")); // a folder in its way
+    w.Paths.WorkingDir = QStringLiteral("/srv/projects/");
+    w.show();
+    QVERIFY(w.isVisible());
+    w.dxBarLargeButton1->click();
+    QVERIFY(!w.isVisible()); // closed either way
+    if (writable) {
+        QVERIFY(f.dialogs.log.isEmpty());
+        QVERIFY(ReadFile(ini).contains("WorkingDir=/srv/projects/"));
+    } else {
+        QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Error|Unable to write to ") + ini});
+    }
+}
+
+int main(int argc, char* argv[]) {
+    // The web engine refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    TestMainForm test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mainform.moc"
