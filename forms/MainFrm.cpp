@@ -233,25 +233,29 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
     auto* settings = Named(new QFrame(page), "SettingsPane");
     settings->setFixedWidth(321);
     auto* settingsLayout = new QVBoxLayout(settings);
-    settingsLayout->setContentsMargins(5, 5, 5, 0);
-    settingsLayout->setSpacing(5);
-    VideoSettingsPageControl = Named(new QTabWidget(settings), "VideoSettingsPageControl");
+    settingsLayout->setContentsMargins(0, 0, 0, 0);
+    settingsLayout->setSpacing(0);
+    auto* pages = new QWidget(settings);
+    auto* pagesLayout = new QVBoxLayout(pages);
+    pagesLayout->setContentsMargins(5, 5, 5, 5);
+    VideoSettingsPageControl = Named(new QTabWidget(pages), "VideoSettingsPageControl");
     auto* videoSettings = Named(new QWidget, "VideoSettingsTab");
     auto* extraSettings = Named(new QWidget, "ExtraSettingsTab");
     auto* overlay = Named(new QWidget, "OverlayContentTab");
     VideoSettingsPageControl->addTab(videoSettings, QStringLiteral("Video settings"));
     VideoSettingsPageControl->addTab(extraSettings, QStringLiteral("Extra Settings"));
     VideoSettingsPageControl->addTab(overlay, QStringLiteral("Overlay Content"));
-    settingsLayout->addWidget(VideoSettingsPageControl, 1);
+    pagesLayout->addWidget(VideoSettingsPageControl);
+    settingsLayout->addWidget(pages, 1);
     auto* settingsBar = new QWidget(settings);
-    settingsBar->setFixedHeight(24);
+    settingsBar->setFixedHeight(29);
     DefaultsBtn =
         PaneButton(settingsBar, "DefaultsBtn", QStringLiteral("Defaults"),
                    QStringLiteral("Reset all fields back to defaults"), cw::Icon("defaults"));
-    DefaultsBtn->setGeometry(0, -3, 75, 25);
+    DefaultsBtn->setGeometry(5, 2, 75, 25);
     GoBtn = PaneButton(settingsBar, "GoBtn", QStringLiteral("Go"),
                        QStringLiteral("Generate output script code"), cw::Icon("go"));
-    GoBtn->setGeometry(231, -3, 75, 25);
+    GoBtn->setGeometry(236, 2, 75, 25);
     settingsLayout->addWidget(settingsBar);
     BuildVideoSettingsTab(videoSettings);
     BuildExtraSettingsTab(extraSettings);

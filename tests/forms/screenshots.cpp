@@ -44,6 +44,8 @@ int main(int argc, char* argv[]) {
     cw::QtUserDialogs dialogs;
     TMainForm main(dialogs, QDir::temp().filePath(QStringLiteral("clipwright-shots/clipwright")),
                    QStringLiteral("http://127.0.0.1:9"));
+    // The pictures show the build's version, whatever file the window was given.
+    main.Paths.SOFTVERSION = QStringLiteral(CLIPWRIGHT_VERSION);
     TAboutForm about(main.Paths, dialogs, &main);
     main.AboutForm = &about;
     main.show();
