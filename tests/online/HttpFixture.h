@@ -18,7 +18,9 @@ public:
             return;
         while (!m_server.canReadLine() && m_server.waitForReadyRead(10000)) {
         }
-        m_port = m_server.readLine().trimmed().toInt();
+        const QList<QByteArray> ports = m_server.readLine().simplified().split(' ');
+        m_port = ports.value(0).toInt();
+        m_stuckPort = ports.value(1).toInt();
     }
     ~HttpFixture() {
         // Closing its input ends the server; kill it if it lingers.
@@ -30,10 +32,13 @@ public:
     HttpFixture(const HttpFixture&) = delete;
     HttpFixture& operator=(const HttpFixture&) = delete;
 
-    bool ok() const { return m_port > 0; }
+    bool ok() const { return m_port > 0 && m_stuckPort > 0; }
     QString url(const QString& path) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
     }
+
+    // The port on 127.0.0.1 whose connections never open.
+    int stuckPort() const { return m_stuckPort; }
 
     // An address on 127.0.0.1 where nothing listens: the connection is refused at once.
     static QString refusedUrl(const QString& path = QStringLiteral("/")) {
@@ -47,4 +52,5 @@ public:
 private:
     QProcess m_server;
     int m_port = 0;
+    int m_stuckPort = 0;
 };

@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """A small HTTP server on 127.0.0.1 for the online tests.
 
-Prints its port on the first line of standard output, then serves until its standard input
-closes or it is killed. Every route is named by its path; the query is ignored.
+Prints two ports on the first line of standard output: the server's, and one whose queue of
+waiting connections is full, so that a new connection never opens. Then serves until its
+standard input closes or it is killed. Every route is named by its path; the query is ignored.
 """
+import socket
 import sys
 import threading
 import time
@@ -50,6 +52,9 @@ class Handler(BaseHTTPRequestHandler):
                 self.reply(200, b"1.0.0.5")
             else:
                 self.reply(302, headers=[("Location", "/redirect/%d" % (n - 1))])
+        elif route == "to-port":
+            # /to-port/<port>: a redirect to the root of another port on 127.0.0.1
+            self.reply(302, headers=[("Location", "http://127.0.0.1:%d/" % int(rest[0]))])
         elif route == "to-file":
             self.reply(302, headers=[("Location", "file:///etc/hostname")])
         elif route == "no-target":
@@ -92,9 +97,25 @@ class Server(ThreadingHTTPServer):
     daemon_threads = True
 
 
+def stuck_listener():
+    """A listening socket that accepts nothing, its one-place queue already taken."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(0)
+    waiting = []
+    for _ in range(2):
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        s.setblocking(False)
+        s.connect_ex(listener.getsockname())
+        waiting.append(s)
+    time.sleep(0.2)
+    return listener, waiting
+
+
 def main():
     server = Server(("127.0.0.1", 0), Handler)
-    print(server.server_address[1], flush=True)
+    stuck, _waiting = stuck_listener()
+    print(server.server_address[1], stuck.getsockname()[1], flush=True)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     # Ends with the test that started it, even if that test dies.
     sys.stdin.read()

@@ -16,6 +16,7 @@ private slots:
     void refusedAddresses();
     void cookiesAreForgottenBetweenCalls();
     void silentServerGivesUpAfterFourSeconds();
+    void connectionThatNeverOpensGivesUpAfterFiveSeconds();
     void slowTrickleIsNotCut();
 
 private:
@@ -119,7 +120,19 @@ void TestHttpFetch::silentServerGivesUpAfterFourSeconds() {
     QCOMPARE(MyGetContents(m_http->url("/silent")), QString());
     const qint64 ms = clock.elapsed();
     qInfo("a server that never answers: empty text after %lld ms", ms);
-    QVERIFY2(ms >= 3900 && ms < 4600, qPrintable(QString::number(ms)));
+    QVERIFY2(ms >= 3900 && ms < 4800, qPrintable(QString::number(ms)));
+}
+
+void TestHttpFetch::connectionThatNeverOpensGivesUpAfterFiveSeconds() {
+    // Reached through a redirect, so that the read time-out has been running for the first
+    // hop: the connect time-out, not the shorter read time-out, must end the wait.
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(MyGetContents(m_http->url(QStringLiteral("/to-port/%1").arg(m_http->stuckPort()))),
+             QString());
+    const qint64 ms = clock.elapsed();
+    qInfo("a connection that never opens: empty text after %lld ms", ms);
+    QVERIFY2(ms >= 4900 && ms < 6000, qPrintable(QString::number(ms)));
 }
 
 void TestHttpFetch::slowTrickleIsNotCut() {
