@@ -196,7 +196,8 @@ void TestProjectFile::shorterMemoRemovesLeftoverLines() {
 void TestProjectFile::windows1252File() {
     // As saved on Windows: ANSI code page, CR LF, keys in other letter case, blanks, quotes.
     const QString file = path("windows.cwpf");
-    WriteBytes(file, "[Settings]\r\n"
+    WriteBytes(file, "; caf\xE9\r\n"
+                     "[Settings]\r\n"
                      "youtubeedit = https://youtu.be/AbCdEfGhIjK\r\n"
                      "PRESETCB=0\r\n"
                      "presetdatacb=-1\r\n"
@@ -218,6 +219,12 @@ void TestProjectFile::windows1252File() {
     QCOMPARE(s.ImageLocationEdit, QStringLiteral("Caf\u00E9 \u20AC 5.png"));
     QCOMPARE(s.InsertCustomOverlayCB, true);
     QCOMPARE(s.OverlayContentMemo, QStringLiteral("<p>\u201CGr\u00FC\u00DF\x65\u201D</p>"));
+
+    // Saved again, the whole file becomes UTF-8: one encoding per file, the foreign line's
+    // text kept.
+    SaveProject(file, s);
+    QVERIFY(ReadBytes(file).startsWith("; caf\xC3\xA9\r\n[Settings]\r\n"));
+    QCOMPARE(Stored(OpenProject(file, {})), Stored(s));
 }
 
 void TestProjectFile::openEdgeCases_data() {
