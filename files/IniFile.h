@@ -8,6 +8,9 @@ namespace cw {
 // An INI text file: read whole when constructed, changed in memory by the write functions,
 // and written back whole and atomically by save(). Section and key names match without
 // regard to letter case; every line that no write touched stays as it was, byte for byte.
+// Read as UTF-8 (byte-order mark optional), or as Windows-1252 when the bytes are not valid
+// UTF-8; written as UTF-8 without a byte-order mark, so a Windows-1252 file keeps the text of
+// its lines but not their bytes.
 class IniFile {
 public:
     // A missing or unreadable file reads as an empty one.
