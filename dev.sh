@@ -28,7 +28,7 @@ case "${1:-}" in
 run)
     install_packages
     build
-    exec ./build/cli/clipwright-cli --help
+    exec ./build/app/clipwright
     ;;
 test)
     install_packages

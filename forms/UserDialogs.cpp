@@ -4,6 +4,7 @@
 #include "helpers/WarningMessage.h"
 
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace cw {
@@ -13,12 +14,14 @@ bool QtUserDialogs::Confirm(QWidget* parent, const QString& title, const QString
                                  QMessageBox::No) == QMessageBox::Yes;
 }
 
-void QtUserDialogs::Warning(QWidget* parent, const QString& text) {
-    ShowWarningMessage(text, parent);
+void QtUserDialogs::Warning(QWidget*, const QString& text) {
+    // Centred on the screen, as the program's warnings always are.
+    ShowWarningMessage(text);
 }
 
 void QtUserDialogs::Error(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Error"), text, QMessageBox::Ok, parent);
+    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
+                    QMessageBox::Ok, parent);
     box.exec();
 }
 

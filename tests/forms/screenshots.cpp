@@ -2,6 +2,7 @@
 // folder given as the first argument. Run it under xvfb-run; it is not a test.
 
 #include "forms/AboutFrm.h"
+#include "forms/Controls.h"
 #include "forms/Look.h"
 #include "forms/MainFrm.h"
 #include "forms/UserDialogs.h"
@@ -9,8 +10,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
 #include <QWebEngineView>
@@ -63,6 +66,23 @@ int main(int argc, char* argv[]) {
         Settle(300);
         main.grab().save(out + QLatin1Char('/') + QLatin1String(names[tab]));
     }
+
+    // The two drop-downs, open: the picture is taken from the screen, where their popups are.
+    auto screenShot = [&](const QString& name) {
+        const QRect r = main.frameGeometry();
+        main.screen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(out + name);
+    };
+    main.VideoSettingsPageControl->setCurrentIndex(0);
+    main.PresetDataCB->showPopup();
+    Settle(500);
+    screenShot(QStringLiteral("/preset-list.png"));
+    main.PresetDataCB->hidePopup();
+    main.VideoSettingsPageControl->setCurrentIndex(1);
+    QTimer::singleShot(500, &main, [&] {
+        screenShot(QStringLiteral("/color-palette.png"));
+        main.TopColorEdit->menu()->close();
+    });
+    main.TopColorEdit->showMenu();
 
     QTimer::singleShot(800, &about, [&] {
         about.grab().save(out + QStringLiteral("/about.png"));
