@@ -85,6 +85,7 @@ QString Decode(QByteArray bytes, bool& wasUtf8) {
 struct IniFile::Data {
     QString path;
     bool exists = false;
+    bool unreadable = false; // exists, but could not be read
     std::vector<Line> lines;
     QString newline = QStringLiteral("\n"); // for lines we add: the file's own style
 
@@ -137,8 +138,10 @@ IniFile::IniFile(const QString& path) : d(new Data) {
     d->path = path;
     QFile file(path);
     d->exists = file.exists();
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        d->unreadable = d->exists;
         return;
+    }
     bool wasUtf8 = true;
     const QString text = Decode(file.readAll(), wasUtf8);
     qsizetype pos = 0;
@@ -267,7 +270,8 @@ void IniFile::save() {
     for (const Line& line : d->lines)
         text += line.text + line.eol;
     const QByteArray bytes = text.toUtf8();
-    if (!SaveWhole(d->path, bytes).isNull())
+    // Writing over a file we could not read would lose every line of it that we do not know.
+    if (d->unreadable || !SaveWhole(d->path, bytes).isNull())
         throw FileError(QStringLiteral("Unable to write to %1").arg(d->path));
     d->exists = true;
 }
