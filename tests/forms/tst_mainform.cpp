@@ -78,6 +78,7 @@ private slots:
     void aboutCentres_data();
     void aboutCentres();
     void aboutShowsCentredAndIgnoresEscape();
+    void aboutShowsProgramVersion();
     void closeWritesSettings_data();
     void closeWritesSettings();
 };
@@ -601,6 +602,15 @@ void TestMainForm::aboutShowsCentredAndIgnoresEscape() {
     about.LinkClick(QStringLiteral("mailto:hello@forgewell.example"));
     about.LinkClick(QStringLiteral("notes.html"));
     QCOMPARE(f.dialogs.opened.size(), 4);
+}
+
+void TestMainForm::aboutShowsProgramVersion() {
+    // The version comes from the program file itself.
+    FakeDialogs dialogs;
+    TMainForm w(dialogs, QStringLiteral(CLIPWRIGHT_PROGRAM), QStringLiteral("http://127.0.0.1:9"));
+    TAboutForm about(w.Paths, dialogs, &w);
+    about.FormShow();
+    QCOMPARE(about.VersionLabel->text(), QStringLiteral("Version: " CLIPWRIGHT_VERSION));
 }
 
 void TestMainForm::closeWritesSettings_data() {
