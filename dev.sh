@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 install_packages() {
+    # The browser test's driver, pinned by its lock file; ctest then runs without the network.
+    [ -d tests/browser/node_modules ] || (cd tests/browser && npm ci --no-audit --no-fund)
     local wanted=() missing=() p
     mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' packages.txt)
     for p in "${wanted[@]}"; do
