@@ -263,14 +263,27 @@ void TVersionForm::showEvent(QShowEvent* event) {
 
 void TVersionForm::moveEvent(QMoveEvent* event) {
     QDialog::moveEvent(event);
-    // A window manager reports its frame once the window is mapped.
     applyOuterHeight();
+}
+
+void TVersionForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    // A window manager's frame becomes known only after the window is first mapped; by the
+    // time the window is activated it is.
+    if (event->type() == QEvent::ActivationChange)
+        applyOuterHeight();
 }
 
 void TVersionForm::applyOuterHeight() {
     // Qt sizes the client area; the title bar and borders that a window manager adds are the
-    // difference between the frame and the client geometry, known once the window has a frame.
-    const int decoration = frameGeometry().height() - geometry().height();
+    // difference between the frame and the client geometry. Before the dialog has been mapped
+    // that difference is not known yet, so the main window's serves as the estimate; resizing
+    // after the window manager has placed the dialog would make it jump.
+    int decoration = std::max(0, frameGeometry().height() - geometry().height());
+    if (decoration == 0 && parentWidget()) {
+        const QWidget* owner = parentWidget()->window();
+        decoration = std::max(0, owner->frameGeometry().height() - owner->geometry().height());
+    }
     const int client = std::max(1, m_outerHeight - decoration);
     if (client != height())
         setFixedSize(ClientWidth, client);
