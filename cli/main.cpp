@@ -40,6 +40,10 @@ applies the other options in the order given:
                       HideBrandingCB InsertTopBarCB TopColorEdit (#RRGGBB)
                       OverlayHeightEdit InsertImageOverlayCB ImageLocationEdit
                       ImageLinkEdit InsertCustomOverlayCB OverlayContentMemo
+                    and the options for today's web:
+                      PrivacyModeCB StartAtEdit (90, 1:30, 1:02:03, 1h2m3s)
+                      MuteCB LoopCB ModernAttributesCB PlayerTitleEdit
+                      LazyLoadCB ResponsiveCB
   --link URL        the video's web link; the same as --set YouTubeEdit=URL
   --time TIME       the time of day that names the snippet's element ids,
                     as HH:MM:SS.zzz (default: the local clock now)

@@ -25,6 +25,14 @@ const std::array<FieldInfo, FieldCount> Fields = {{
     {Field::ImageLinkEdit, "ImageLinkEdit", FieldKind::Text, ""},
     {Field::InsertCustomOverlayCB, "InsertCustomOverlayCB", FieldKind::Flag, "0"},
     {Field::OverlayContentMemo, "OverlayContentMemo", FieldKind::Memo, ""},
+    {Field::PrivacyModeCB, "PrivacyModeCB", FieldKind::Flag, "0"},
+    {Field::StartAtEdit, "StartAtEdit", FieldKind::Text, ""},
+    {Field::MuteCB, "MuteCB", FieldKind::Flag, "0"},
+    {Field::LoopCB, "LoopCB", FieldKind::Flag, "0"},
+    {Field::ModernAttributesCB, "ModernAttributesCB", FieldKind::Flag, "0"},
+    {Field::PlayerTitleEdit, "PlayerTitleEdit", FieldKind::Text, "YouTube video player"},
+    {Field::LazyLoadCB, "LazyLoadCB", FieldKind::Flag, "0"},
+    {Field::ResponsiveCB, "ResponsiveCB", FieldKind::Flag, "0"},
 }};
 
 const FieldInfo& InfoOf(Field field) {
@@ -50,6 +58,8 @@ const QString* TextOf(const PlayerSettings& s, Field field) {
     case Field::ImageLocationEdit: return &s.ImageLocationEdit;
     case Field::ImageLinkEdit: return &s.ImageLinkEdit;
     case Field::OverlayContentMemo: return &s.OverlayContentMemo;
+    case Field::StartAtEdit: return &s.StartAtEdit;
+    case Field::PlayerTitleEdit: return &s.PlayerTitleEdit;
     default: return nullptr;
     }
 }
@@ -65,6 +75,12 @@ bool FlagOf(const PlayerSettings& s, Field field) {
     case Field::InsertTopBarCB: return s.InsertTopBarCB;
     case Field::InsertImageOverlayCB: return s.InsertImageOverlayCB;
     case Field::InsertCustomOverlayCB: return s.InsertCustomOverlayCB;
+    case Field::PrivacyModeCB: return s.PrivacyModeCB;
+    case Field::MuteCB: return s.MuteCB;
+    case Field::LoopCB: return s.LoopCB;
+    case Field::ModernAttributesCB: return s.ModernAttributesCB;
+    case Field::LazyLoadCB: return s.LazyLoadCB;
+    case Field::ResponsiveCB: return s.ResponsiveCB;
     default: return false;
     }
 }

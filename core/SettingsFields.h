@@ -28,6 +28,15 @@ enum class Field {
     ImageLinkEdit,
     InsertCustomOverlayCB,
     OverlayContentMemo,
+    // Options for today's web, stored after the classic fields.
+    PrivacyModeCB,
+    StartAtEdit,
+    MuteCB,
+    LoopCB,
+    ModernAttributesCB,
+    PlayerTitleEdit,
+    LazyLoadCB,
+    ResponsiveCB,
 };
 
 enum class FieldKind {
@@ -46,7 +55,7 @@ struct FieldInfo {
     const char* defaultText; // the stored form of the value taken when the key is missing
 };
 
-constexpr int FieldCount = 18;
+constexpr int FieldCount = 26;
 extern const std::array<FieldInfo, FieldCount> Fields;
 
 const FieldInfo& InfoOf(Field field);

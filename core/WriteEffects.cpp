@@ -33,6 +33,8 @@ void WriteText(PlayerSettings& s, Field field, const QString& text) {
     case Field::HeightEdit: s.HeightEdit = number; break;
     case Field::OverlayHeightEdit: s.OverlayHeightEdit = number; break;
     case Field::OverlayContentMemo: s.OverlayContentMemo = WithCrLf(text); break;
+    case Field::StartAtEdit: s.StartAtEdit = text; break;
+    case Field::PlayerTitleEdit: s.PlayerTitleEdit = text; break;
     default: break;
     }
 }
@@ -71,6 +73,12 @@ void WriteFlag(PlayerSettings& s, Field field, bool set) {
     case Field::HideVideoControlsCB: s.HideVideoControlsCB = set; break;
     case Field::HideBrandingCB: s.HideBrandingCB = set; break;
     case Field::InsertTopBarCB: s.InsertTopBarCB = set; break;
+    case Field::PrivacyModeCB: s.PrivacyModeCB = set; break;
+    case Field::MuteCB: s.MuteCB = set; break;
+    case Field::LoopCB: s.LoopCB = set; break;
+    case Field::ModernAttributesCB: s.ModernAttributesCB = set; break;
+    case Field::LazyLoadCB: s.LazyLoadCB = set; break;
+    case Field::ResponsiveCB: s.ResponsiveCB = set; break;
     default: break;
     }
 }
@@ -102,6 +110,14 @@ void WritePlayerSettings(PlayerSettings& s, const PlayerSettings& record) {
     WriteText(s, Field::ImageLinkEdit, record.ImageLinkEdit);
     WriteFlag(s, Field::InsertCustomOverlayCB, record.InsertCustomOverlayCB);
     WriteText(s, Field::OverlayContentMemo, record.OverlayContentMemo);
+    WriteFlag(s, Field::PrivacyModeCB, record.PrivacyModeCB);
+    WriteText(s, Field::StartAtEdit, record.StartAtEdit);
+    WriteFlag(s, Field::MuteCB, record.MuteCB);
+    WriteFlag(s, Field::LoopCB, record.LoopCB);
+    WriteFlag(s, Field::ModernAttributesCB, record.ModernAttributesCB);
+    WriteText(s, Field::PlayerTitleEdit, record.PlayerTitleEdit);
+    WriteFlag(s, Field::LazyLoadCB, record.LazyLoadCB);
+    WriteFlag(s, Field::ResponsiveCB, record.ResponsiveCB);
 }
 
 void ResetToDefaults(PlayerSettings& s) {
@@ -120,6 +136,14 @@ void ResetToDefaults(PlayerSettings& s) {
     WriteText(s, Field::OverlayHeightEdit, d.OverlayHeightEdit);
     WriteFlag(s, Field::InsertImageOverlayCB, d.InsertImageOverlayCB);
     WriteFlag(s, Field::InsertCustomOverlayCB, d.InsertCustomOverlayCB);
+    // Today's options go back too; the start time, like the link, belongs to the video.
+    WriteFlag(s, Field::PrivacyModeCB, d.PrivacyModeCB);
+    WriteFlag(s, Field::MuteCB, d.MuteCB);
+    WriteFlag(s, Field::LoopCB, d.LoopCB);
+    WriteFlag(s, Field::ModernAttributesCB, d.ModernAttributesCB);
+    WriteText(s, Field::PlayerTitleEdit, d.PlayerTitleEdit);
+    WriteFlag(s, Field::LazyLoadCB, d.LazyLoadCB);
+    WriteFlag(s, Field::ResponsiveCB, d.ResponsiveCB);
 }
 
 void InsertImageOverlayCBClick(PlayerSettings& s) {

@@ -19,8 +19,8 @@ void WriteTopColor(PlayerSettings& s, TColor color);
 // Writes every field of record into s, in field order, each with its effects.
 void WritePlayerSettings(PlayerSettings& s, const PlayerSettings& record);
 
-// The Defaults command after its confirmation: fourteen fields back to their defaults; the
-// link, the banner addresses and the custom HTML stay.
+// The Defaults command after its confirmation: the settings back to their defaults; the link,
+// the start time, the banner addresses and the custom HTML stay.
 void ResetToDefaults(PlayerSettings& s);
 
 // The overlay exclusion rule, after the flag of its name changed: the flag changed last wins.

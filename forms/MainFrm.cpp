@@ -128,6 +128,38 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
     ShowRecord(PlayerSettings());
     Connect();
 
+    // Keyboard order: the settings tabs' controls as listed, then the pane buttons and memo.
+    const QList<QWidget*> order = {YouTubeEdit,
+                                   PresetCB,
+                                   PresetDataCB,
+                                   CustomCB,
+                                   WidthEdit,
+                                   HeightEdit,
+                                   aspectCB,
+                                   WidescreenCB,
+                                   StandardCB,
+                                   ClearYouTubeLinkBtn,
+                                   AutoplayCB,
+                                   HideVideoControlsCB,
+                                   HideBrandingCB,
+                                   InsertTopBarCB,
+                                   TopColorEdit,
+                                   OverlayHeightEdit,
+                                   InsertImageOverlayCB,
+                                   ImageLocationEdit,
+                                   ImageLinkEdit,
+                                   InsertCustomOverlayCB,
+                                   OverlayContentMemo,
+                                   DefaultsBtn,
+                                   GoBtn,
+                                   CopyOutputBtn,
+                                   OutputMemo,
+                                   PreviewBtn,
+                                   SavetoFileBtn,
+                                   ClearOutputBtn};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+
     const QString exe = exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath;
     Paths = cw::StartupValues(exe, root);
     FormCreate();
@@ -305,13 +337,6 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
 
     layout->addWidget(settings);
     layout->addWidget(output, 1);
-
-    QWidget::setTabOrder(DefaultsBtn, GoBtn);
-    QWidget::setTabOrder(GoBtn, CopyOutputBtn);
-    QWidget::setTabOrder(CopyOutputBtn, OutputMemo);
-    QWidget::setTabOrder(OutputMemo, PreviewBtn);
-    QWidget::setTabOrder(PreviewBtn, SavetoFileBtn);
-    QWidget::setTabOrder(SavetoFileBtn, ClearOutputBtn);
 }
 
 void TMainForm::BuildVideoSettingsTab(QWidget* page) {
@@ -358,16 +383,6 @@ void TMainForm::BuildVideoSettingsTab(QWidget* page) {
     m_ratioPair = new QButtonGroup(this);
     m_ratioPair->addButton(WidescreenCB);
     m_ratioPair->addButton(StandardCB);
-
-    QWidget::setTabOrder(YouTubeEdit, PresetCB);
-    QWidget::setTabOrder(PresetCB, PresetDataCB);
-    QWidget::setTabOrder(PresetDataCB, CustomCB);
-    QWidget::setTabOrder(CustomCB, WidthEdit);
-    QWidget::setTabOrder(WidthEdit, HeightEdit);
-    QWidget::setTabOrder(HeightEdit, aspectCB);
-    QWidget::setTabOrder(aspectCB, WidescreenCB);
-    QWidget::setTabOrder(WidescreenCB, StandardCB);
-    QWidget::setTabOrder(StandardCB, ClearYouTubeLinkBtn);
 }
 
 void TMainForm::BuildExtraSettingsTab(QWidget* page) {
@@ -385,11 +400,6 @@ void TMainForm::BuildExtraSettingsTab(QWidget* page) {
     Label(page, QStringLiteral("Color:"), 65, 125);
     TopColorEdit = Named(new cw::ColorPicker(page), "TopColorEdit");
     TopColorEdit->setGeometry(99, 122, 50, 22);
-
-    QWidget::setTabOrder(AutoplayCB, HideVideoControlsCB);
-    QWidget::setTabOrder(HideVideoControlsCB, HideBrandingCB);
-    QWidget::setTabOrder(HideBrandingCB, InsertTopBarCB);
-    QWidget::setTabOrder(InsertTopBarCB, TopColorEdit);
 }
 
 void TMainForm::BuildOverlayTab(QWidget* page) {
@@ -429,12 +439,6 @@ void TMainForm::BuildOverlayTab(QWidget* page) {
     OverlayContentMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     OverlayContentMemo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     OverlayContentMemo->setTabChangesFocus(true);
-
-    QWidget::setTabOrder(OverlayHeightEdit, InsertImageOverlayCB);
-    QWidget::setTabOrder(InsertImageOverlayCB, ImageLocationEdit);
-    QWidget::setTabOrder(ImageLocationEdit, ImageLinkEdit);
-    QWidget::setTabOrder(ImageLinkEdit, InsertCustomOverlayCB);
-    QWidget::setTabOrder(InsertCustomOverlayCB, OverlayContentMemo);
 }
 
 void TMainForm::Connect() {

@@ -283,8 +283,13 @@ void TestRules::defaultsReset() {
     s.TopColorEdit = 0x123456;
     s.OverlayHeightEdit = QStringLiteral("7");
     s.InsertCustomOverlayCB = true;
+    s.PrivacyModeCB = s.MuteCB = s.LoopCB = s.ModernAttributesCB = s.LazyLoadCB = true;
+    s.ResponsiveCB = true;
+    s.PlayerTitleEdit = QStringLiteral("My title");
+    s.StartAtEdit = QStringLiteral("1:00");
 
     PlayerSettings expected;
+    expected.StartAtEdit = s.StartAtEdit;
     expected.YouTubeEdit = s.YouTubeEdit;
     expected.ImageLocationEdit = s.ImageLocationEdit;
     expected.ImageLinkEdit = s.ImageLinkEdit;
@@ -331,6 +336,12 @@ void TestRules::storedValues_data() {
     QTest::newRow("text kept") << "YouTubeEdit"
                                << " a b "
                                << " a b ";
+    QTest::newRow("new flag") << "ResponsiveCB"
+                              << "1"
+                              << "1";
+    QTest::newRow("new text") << "StartAtEdit"
+                              << "1:30"
+                              << "1:30";
 }
 
 void TestRules::storedValues() {

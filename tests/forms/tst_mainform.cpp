@@ -19,6 +19,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QWebEngineHistory>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <memory>
 #include <unistd.h>
 
@@ -73,6 +76,7 @@ private slots:
     void outputSaveAndPreview_data();
     void outputSaveAndPreview();
     void commandsOpenPages();
+    void welcomePageAndHistory();
     void welcomeCommandState_data();
     void welcomeCommandState();
     void aboutCentres_data();
@@ -531,6 +535,44 @@ void TestMainForm::commandsOpenPages() {
              (QStringList{QStringLiteral("http://127.0.0.1:9/apps/clipwright/help.php"),
                           QStringLiteral("http://127.0.0.1:9"), cw::VideoServiceAddress,
                           QStringLiteral("http://127.0.0.1:9")}));
+}
+
+// The real web engine, offscreen: placeholder, then the welcome address; Back, Forward and
+// Home follow the browser's history.
+void TestMainForm::welcomePageAndHistory() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.MainPageControl->setCurrentIndex(1);
+    w.show();
+    QCOMPARE(w.MainPageControl->currentIndex(), 0);
+    QCOMPARE(w.VideoSettingsPageControl->currentIndex(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomeBrowser != nullptr, 10000);
+    const QUrl welcome(w.Paths.WelcomeURL);
+    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.BackBtn->isEnabled(), 20000);
+    QVERIFY(!w.ForwardBtn->isEnabled());
+
+    w.BackBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.ForwardBtn->isEnabled(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.BackBtn->isEnabled(), 20000);
+    QString text;
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (w.WelcomeBrowser->page()->toPlainText([&](const QString& t) { text = t; }),
+         text.contains(QStringLiteral("Page loading, please wait ..."))),
+        20000);
+
+    w.ForwardBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ForwardBtn->isEnabled(), 20000);
+
+    // Home from the placeholder: a new navigation, so nothing lies ahead any more.
+    w.BackBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.ForwardBtn->isEnabled(), 20000);
+    w.HomeBtn->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.ForwardBtn->isEnabled(), 20000);
+    QCOMPARE(w.WelcomeBrowser->url(), welcome);
+    QVERIFY(w.BackBtn->isEnabled());
+    QVERIFY(f.dialogs.log.isEmpty());
 }
 
 void TestMainForm::welcomeCommandState_data() {
