@@ -73,6 +73,7 @@ private slots:
     void oversizedWidthShowsErrorBox();
     void numericEditTakesDigitsOnly();
     void presetPickRunsRuleOnlyForUser();
+    void radioPairsSelectButNeverUnselect();
     void outputSaveAndPreview_data();
     void outputSaveAndPreview();
     void commandsOpenPages();
@@ -450,6 +451,36 @@ void TestMainForm::presetPickRunsRuleOnlyForUser() {
     w.SetPlayerSettings(s);
     QCOMPARE(w.PresetDataCB->currentIndex(), -1);
     QCOMPARE(w.GetPlayerSettings().PresetDataCB, -1);
+}
+
+void TestMainForm::radioPairsSelectButNeverUnselect() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.HeightEdit->setText(QStringLiteral("100"));
+    w.WidescreenCB->click(); // already selected: no rule
+    QVERIFY(w.WidescreenCB->isChecked());
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("100"));
+    w.StandardCB->click();
+    QVERIFY(w.StandardCB->isChecked() && !w.WidescreenCB->isChecked());
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("480"));
+    w.WidescreenCB->click();
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("360"));
+    // The pairs are apart: choosing Custom leaves the ratio and the sizes alone.
+    w.CustomCB->click();
+    QVERIFY(w.CustomCB->isChecked() && !w.PresetCB->isChecked() && w.WidescreenCB->isChecked());
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("640"));
+
+    // Code may leave neither selected; the user then selects one again.
+    PlayerSettings s = w.GetPlayerSettings();
+    s.WidescreenCB = false;
+    w.SetPlayerSettings(s);
+    QVERIFY(!w.WidescreenCB->isChecked() && !w.StandardCB->isChecked());
+    w.WidthEdit->setText(QStringLiteral("1000"));
+    QTest::keyClick(w.WidthEdit, Qt::Key_End); // neither selected counts as 4:3
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("750"));
+    w.WidescreenCB->click();
+    QVERIFY(w.WidescreenCB->isChecked());
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("562"));
 }
 
 void TestMainForm::outputSaveAndPreview_data() {
