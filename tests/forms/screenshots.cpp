@@ -1,6 +1,7 @@
 // Writes the README's pictures of the main window (each tab) and of the About box into the
 // folder given as the first argument. Run it under xvfb-run; it is not a test.
 
+#include "files/OutputFiles.h"
 #include "forms/AboutFrm.h"
 #include "forms/Controls.h"
 #include "forms/Look.h"
@@ -89,5 +90,27 @@ int main(int argc, char* argv[]) {
         about.CloseBtn->click();
     });
     about.exec();
+
+    // With a second argument, also the boxes and dialogs the window asks with (not in docs).
+    if (argc > 2) {
+        auto grabActive = [&](const QString& name) {
+            QTimer::singleShot(800, &main, [&, name] {
+                if (QWidget* box = QApplication::activeModalWidget()) {
+                    box->grab().save(out + name);
+                    box->close();
+                }
+            });
+        };
+        grabActive(QStringLiteral("/confirm.png"));
+        dialogs.Confirm(&main, QStringLiteral("Confirm"),
+                        QStringLiteral("Set all fields back to defaults?"));
+        grabActive(QStringLiteral("/error.png"));
+        dialogs.Error(&main, QStringLiteral("''2147483648'' is not a valid integer value"));
+        grabActive(QStringLiteral("/warning.png"));
+        dialogs.Warning(&main, cw::SaveBlankMessage);
+        grabActive(QStringLiteral("/save-dialog.png"));
+        dialogs.SaveFileName(&main, QStringLiteral("Plain Text File (*.txt);;All Files (*)"),
+                             QStringLiteral("output-code.txt"), QDir::tempPath());
+    }
     return 0;
 }
