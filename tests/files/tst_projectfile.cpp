@@ -28,6 +28,7 @@ class TestProjectFile : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
+    void loneCarriageReturnRoundTrips();
     void savedFileLayout();
     void saveKeepsForeignLines();
     void shorterMemoRemovesLeftoverLines();
@@ -67,6 +68,10 @@ void TestProjectFile::roundTrip_data() {
     custom.InsertCustomOverlayCB = true;
     custom.OverlayContentMemo =
         QStringLiteral("<div class=\"a\">\r\n  <b>x = 1;</b>\r\n\r\n[SETTINGS]\r\nKey=v\r\n</div>");
+    custom.PrivacyModeCB = custom.MuteCB = custom.LoopCB = true;
+    custom.ModernAttributesCB = custom.LazyLoadCB = custom.ResponsiveCB = true;
+    custom.StartAtEdit = QStringLiteral("1:30");
+    custom.PlayerTitleEdit = QStringLiteral(" \"My\" player ");
     QTest::newRow("every field changed, multi-line HTML") << custom;
 
     PlayerSettings blanks;
@@ -111,6 +116,17 @@ void TestProjectFile::roundTrip() {
     QCOMPARE(ReadBytes(file), first);
 }
 
+void TestProjectFile::loneCarriageReturnRoundTrips() {
+    // Found by fuzzing: a CR alone inside a value used to come back as a line break.
+    const QString file = path("lone-cr.cwpf");
+    WriteBytes(file, "[SETTINGS]\r\nWidthEdit=1000\riW\r\nYouTubeEdit=a\rb\n");
+    const PlayerSettings opened = OpenProject(file, {});
+    QCOMPARE(opened.WidthEdit, QStringLiteral("1000\r\niW"));
+    const QString again = path("lone-cr-again.cwpf");
+    SaveProject(again, opened);
+    QCOMPARE(Stored(OpenProject(again, {})), Stored(opened));
+}
+
 void TestProjectFile::savedFileLayout() {
     PlayerSettings s;
     s.YouTubeEdit = QStringLiteral("https://youtu.be/AbCdEfGhIjK");
@@ -139,7 +155,15 @@ void TestProjectFile::savedFileLayout() {
                                          "InsertCustomOverlayCB=1\n"
                                          "OverlayContentMemo=<b>one</b>\n"
                                          "OverlayContentMemo.2=two\n"
-                                         "OverlayContentMemo.3=three\n"));
+                                         "OverlayContentMemo.3=three\n"
+                                         "PrivacyModeCB=0\n"
+                                         "StartAtEdit=\n"
+                                         "MuteCB=0\n"
+                                         "LoopCB=0\n"
+                                         "ModernAttributesCB=0\n"
+                                         "PlayerTitleEdit=YouTube video player\n"
+                                         "LazyLoadCB=0\n"
+                                         "ResponsiveCB=0\n"));
 }
 
 void TestProjectFile::saveKeepsForeignLines() {
@@ -164,11 +188,19 @@ void TestProjectFile::saveKeepsForeignLines() {
                               "PresetCB=1\r\n"),
              after.constData());
     QVERIFY2(after.endsWith("OverlayContentMemo=\r\n"
+                            "PrivacyModeCB=0\r\n"
+                            "StartAtEdit=\r\n"
+                            "MuteCB=0\r\n"
+                            "LoopCB=0\r\n"
+                            "ModernAttributesCB=0\r\n"
+                            "PlayerTitleEdit=YouTube video player\r\n"
+                            "LazyLoadCB=0\r\n"
+                            "ResponsiveCB=0\r\n"
                             "\r\n"
                             "[Notes]\r\n"
                             "YouTubeEdit=not this one\r\n"),
              after.constData());
-    QCOMPARE(after.count("\r\n"), 7 + 17); // the 17 keys that were missing
+    QCOMPARE(after.count("\r\n"), 7 + 17 + 8); // the 17 classic keys that were missing, 8 new
 }
 
 void TestProjectFile::shorterMemoRemovesLeftoverLines() {
@@ -190,7 +222,7 @@ void TestProjectFile::shorterMemoRemovesLeftoverLines() {
 
     s.OverlayContentMemo.clear();
     SaveProject(file, s);
-    QVERIFY(ReadBytes(file).endsWith("\nOverlayContentMemo=\n"));
+    QVERIFY(ReadBytes(file).contains("\nOverlayContentMemo=\nPrivacyModeCB=0\n"));
 }
 
 void TestProjectFile::windows1252File() {
