@@ -2,6 +2,7 @@
 
 #include "IniFile.h"
 #include "core/SettingsFields.h"
+#include "core/WriteEffects.h"
 
 namespace cw {
 
@@ -60,7 +61,9 @@ QString ReadLines(const IniFile& ini, const QString& key, const QString& def) {
     QString text = ini.readString(Section, key, def);
     for (qsizetype n = 2; ini.hasKey(Section, ContinuationKey(key, n)); ++n)
         text += QStringLiteral("\r\n") + ini.readString(Section, ContinuationKey(key, n), {});
-    return text;
+    // A lone CR inside a line would be saved as a line break of its own: take it as one now,
+    // so that what was opened saves and opens again unchanged.
+    return WithCrLf(text);
 }
 
 bool IsText(const FieldInfo& info) {
