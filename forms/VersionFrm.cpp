@@ -21,11 +21,11 @@ constexpr int ClientWidth = 434;
 constexpr int DesignClientHeight = 504;
 constexpr int CloseStripHeight = 42;
 
-// A font by the name the dialog was designed with, falling back to a face with similar metrics
+// A font by the name the dialog was designed with, falling back to faces with similar metrics
 // that Debian ships.
 QFont designFont(const QString& family, int pixelSize, const QString& fallback) {
     QFont font;
-    font.setFamilies({family, fallback});
+    font.setFamilies({family, fallback, QStringLiteral("DejaVu Sans")});
     font.setPixelSize(pixelSize);
     return font;
 }
@@ -84,7 +84,7 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("A New Software Version is Available ..."));
-    setFont(designFont(QStringLiteral("Tahoma"), 11, QStringLiteral("DejaVu Sans")));
+    setFont(designFont(QStringLiteral("Tahoma"), 11, QStringLiteral("Liberation Sans")));
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Button);
     setFixedSize(ClientWidth, DesignClientHeight);
@@ -96,6 +96,7 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
     CloseBtn->setIcon(QIcon::fromTheme(QStringLiteral("window-close"),
                                        style()->standardIcon(QStyle::SP_DialogCloseButton)));
     CloseBtn->resize(75, 30);
+    CloseBtn->setProperty("look", QStringLiteral("silver")); // the program's style sheet draws it
     CloseBtn->setAutoDefault(false);
 
     Panel1 = new QWidget(this);
