@@ -1,6 +1,7 @@
 // Writes pictures of the new-version dialog, with and without its message, into the folder
 // given as the only argument. Run it under an X server, e.g.
 //   xvfb-run -a -s "-screen 0 1280x1024x24" version_dialog_screenshots docs
+#include "forms/Look.h"
 #include "forms/VersionFrm.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    cw::InstallLook(app); // as the program draws it
     if (argc != 2) {
         qCritical("usage: %s FOLDER", argv[0]);
         return 2;
