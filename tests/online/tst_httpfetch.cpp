@@ -15,6 +15,7 @@ private slots:
     void refusedAddresses_data();
     void refusedAddresses();
     void cookiesAreForgottenBetweenCalls();
+    void proxyFromEnvironmentIsNotUsed();
     void silentServerGivesUpAfterFourSeconds();
     void connectionThatNeverOpensGivesUpAfterFiveSeconds();
     void slowTrickleIsNotCut();
@@ -112,6 +113,17 @@ void TestHttpFetch::cookiesAreForgottenBetweenCalls() {
     // The server sets a cookie on each reply and echoes what it received.
     QCOMPARE(MyGetContents(m_http->url("/cookie-echo")), QStringLiteral("none"));
     QCOMPARE(MyGetContents(m_http->url("/cookie-echo")), QStringLiteral("none"));
+}
+
+void TestHttpFetch::proxyFromEnvironmentIsNotUsed() {
+    // A proxy named in the environment, where nothing listens: used, it would fail the call.
+    const QByteArray proxy = HttpFixture::refusedUrl().toLatin1();
+    qputenv("http_proxy", proxy);
+    qputenv("all_proxy", proxy);
+    const QString got = MyGetContents(m_http->url("/text/direct"));
+    qunsetenv("http_proxy");
+    qunsetenv("all_proxy");
+    QCOMPARE(got, QStringLiteral("direct"));
 }
 
 void TestHttpFetch::silentServerGivesUpAfterFourSeconds() {
