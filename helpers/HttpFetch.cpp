@@ -1,8 +1,8 @@
 #include "HttpFetch.h"
 
+#include "BodyDecoding.h"
+
 #include <QByteArray>
-#include <QList>
-#include <QStringDecoder>
 
 #include <chrono>
 #include <curl/curl.h>
@@ -101,24 +101,6 @@ void ensureGlobalInit() {
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-// The charset parameter of a Content-Type value, without quotes; empty when there is none.
-QByteArray declaredCharset(const char* contentType) {
-    if (!contentType)
-        return {};
-    const QList<QByteArray> params = QByteArray(contentType).split(';');
-    for (qsizetype i = 1; i < params.size(); ++i) {
-        const QByteArray param = params[i].trimmed();
-        const qsizetype eq = param.indexOf('=');
-        if (eq < 0 || param.left(eq).trimmed().toLower() != "charset")
-            continue;
-        QByteArray value = param.mid(eq + 1).trimmed();
-        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
-            value = value.mid(1, value.size() - 2).trimmed();
-        return value;
-    }
-    return {};
-}
-
 bool configure(CURL* h, const QByteArray& url, Transfer& t) {
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
@@ -197,17 +179,7 @@ QString fetch(const QString& url) {
 
     const char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
-    QByteArray charset = declaredCharset(contentType);
-    if (charset.isEmpty())
-        charset = "UTF-8";
-    // Stateless: a sequence cut off at the end of the body is an error, not something to wait for.
-    QStringDecoder decoder(charset.constData(), QStringConverter::Flag::Stateless);
-    if (!decoder.isValid())
-        return {};
-    QString text = decoder.decode(t.body);
-    if (decoder.hasError())
-        return {};
-    return text;
+    return DecodeBody(t.body, QByteArray(contentType)).value_or(QString());
 }
 
 } // namespace
