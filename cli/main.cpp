@@ -11,7 +11,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 #include <QTime>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -61,7 +63,7 @@ Exit status:
   1  the input was refused; the reason is written to standard error
   2  a bad option, unknown key or malformed time (usage on standard error), a
      value that cannot be converted, such as a colour that is not #RRGGBB (also
-     in a project file), or a file that cannot be written
+     in a project file), or a file or standard output that cannot be written
 )";
 
 int UsageError(const QString& problem) {
@@ -150,6 +152,12 @@ int main(int argc, char* argv[]) {
         }
         const QByteArray bytes = code.text.toUtf8();
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        // A full disk shows only here: a snippet cut short is no success.
+        if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+            PrintLine(stderr, QStringLiteral("Cannot write to standard output. %1")
+                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return 2;
+        }
         return 0;
     } catch (const cw::UserError& error) {
         PrintLine(stderr, error.message());
