@@ -9,7 +9,9 @@
 #include "core/WriteEffects.h"
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
+#include "forms/VersionFrm.h"
 #include "helpers/FileNames.h"
+#include "helpers/PreviewServer.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -150,6 +152,14 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
                                    ImageLinkEdit,
                                    InsertCustomOverlayCB,
                                    OverlayContentMemo,
+                                   PrivacyModeCB,
+                                   StartAtEdit,
+                                   MuteCB,
+                                   LoopCB,
+                                   ModernAttributesCB,
+                                   PlayerTitleEdit,
+                                   LazyLoadCB,
+                                   ResponsiveCB,
                                    DefaultsBtn,
                                    GoBtn,
                                    CopyOutputBtn,
@@ -274,9 +284,11 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
     auto* videoSettings = Named(new QWidget, "VideoSettingsTab");
     auto* extraSettings = Named(new QWidget, "ExtraSettingsTab");
     auto* overlay = Named(new QWidget, "OverlayContentTab");
+    auto* moreOptions = Named(new QWidget, "MoreOptionsTab");
     VideoSettingsPageControl->addTab(videoSettings, QStringLiteral("Video settings"));
     VideoSettingsPageControl->addTab(extraSettings, QStringLiteral("Extra Settings"));
     VideoSettingsPageControl->addTab(overlay, QStringLiteral("Overlay Content"));
+    VideoSettingsPageControl->addTab(moreOptions, QStringLiteral("More options"));
     pagesLayout->addWidget(VideoSettingsPageControl);
     settingsLayout->addWidget(pages, 1);
     auto* settingsBar = new QWidget(settings);
@@ -292,6 +304,7 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
     BuildVideoSettingsTab(videoSettings);
     BuildExtraSettingsTab(extraSettings);
     BuildOverlayTab(overlay);
+    BuildMoreOptionsTab(moreOptions);
 
     // Output pane: a caption bar with Copy, the memo, and the bar of output actions.
     auto* output = Named(new QFrame(page), "OutputPane");
@@ -441,6 +454,50 @@ void TMainForm::BuildOverlayTab(QWidget* page) {
     OverlayContentMemo->setTabChangesFocus(true);
 }
 
+void TMainForm::BuildMoreOptionsTab(QWidget* page) {
+    auto check = [page](const char* name, const QString& caption, const QString& hint, int y) {
+        auto* box = Named(new QCheckBox(caption, page), name);
+        Place(box, 14, y, 200);
+        box->setToolTip(hint);
+        return box;
+    };
+    PrivacyModeCB = check("PrivacyModeCB", QStringLiteral("Privacy-enhanced mode"),
+                          QStringLiteral("Play from youtube-nocookie.com, which stores no cookies "
+                                         "until the visitor plays the video"),
+                          12);
+    Label(page, QStringLiteral("Start at:"), 34, 41);
+    StartAtEdit = Named(new QLineEdit(page), "StartAtEdit");
+    StartAtEdit->setGeometry(88, 38, 70, 21);
+    StartAtEdit->setToolTip(QStringLiteral(
+        "Start the video at this time: 90, 1:30, 1:02:03 or 1h2m3s. When empty, the link's own "
+        "start time (t=) is used"));
+    Label(page, QStringLiteral("(1:30 or 1h2m3s)"), 164, 41);
+    MuteCB = check("MuteCB", QStringLiteral("Start muted"),
+                   QStringLiteral("Browsers start a video by itself only when it is muted: turn "
+                                  "this on together with Auto play"),
+                   66);
+    LoopCB = check("LoopCB", QStringLiteral("Play in a loop"),
+                   QStringLiteral("Start the video again when it ends"), 90);
+    ModernAttributesCB =
+        check("ModernAttributesCB", QStringLiteral("Full screen and today's frame attributes"),
+              QStringLiteral("Allow full screen, picture-in-picture and sharing, and send the "
+                             "page's address with the player's request, as the player needs"),
+              114);
+    Label(page, QStringLiteral("Title:"), 52, 141);
+    PlayerTitleEdit = Named(new QLineEdit(page), "PlayerTitleEdit");
+    PlayerTitleEdit->setGeometry(88, 138, 193, 21);
+    PlayerTitleEdit->setToolTip(
+        QStringLiteral("The player's title, which screen readers read out"));
+    LazyLoadCB = check("LazyLoadCB", QStringLiteral("Load the player only when it is in view"),
+                       QStringLiteral("The page loads faster: the player loads when the visitor "
+                                      "scrolls near it"),
+                       166);
+    ResponsiveCB = check("ResponsiveCB", QStringLiteral("Fit the page width"),
+                         QStringLiteral("The player shrinks with the page's column, as on a phone, "
+                                        "keeping its ratio and never growing past its width"),
+                         190);
+}
+
 void TMainForm::Connect() {
     connect(dxBarLargeButton1, &QToolButton::clicked, this, &TMainForm::dxBarLargeButton1Click);
     connect(SaveProjectBtn, &QToolButton::clicked, this, &TMainForm::SaveProjectBtnClick);
@@ -466,6 +523,8 @@ void TMainForm::Connect() {
         if (on)
             StandardCBClick();
     });
+    // The title goes into the frame only with today's attributes.
+    connect(ModernAttributesCB, &QCheckBox::toggled, PlayerTitleEdit, &QWidget::setEnabled);
     connect(InsertImageOverlayCB, &QCheckBox::toggled, this, &TMainForm::InsertImageOverlayCBClick);
     connect(InsertCustomOverlayCB, &QCheckBox::toggled, this,
             &TMainForm::InsertCustomOverlayCBClick);
@@ -502,6 +561,14 @@ PlayerSettings TMainForm::GetPlayerSettings() const {
     s.ImageLinkEdit = ImageLinkEdit->text();
     s.InsertCustomOverlayCB = InsertCustomOverlayCB->isChecked();
     s.OverlayContentMemo = EditorText(OverlayContentMemo);
+    s.PrivacyModeCB = PrivacyModeCB->isChecked();
+    s.StartAtEdit = StartAtEdit->text();
+    s.MuteCB = MuteCB->isChecked();
+    s.LoopCB = LoopCB->isChecked();
+    s.ModernAttributesCB = ModernAttributesCB->isChecked();
+    s.PlayerTitleEdit = PlayerTitleEdit->text();
+    s.LazyLoadCB = LazyLoadCB->isChecked();
+    s.ResponsiveCB = ResponsiveCB->isChecked();
     return s;
 }
 
@@ -533,6 +600,14 @@ void TMainForm::ShowRecord(const PlayerSettings& s) {
                                       ImageLinkEdit,
                                       InsertCustomOverlayCB,
                                       OverlayContentMemo,
+                                      PrivacyModeCB,
+                                      StartAtEdit,
+                                      MuteCB,
+                                      LoopCB,
+                                      ModernAttributesCB,
+                                      PlayerTitleEdit,
+                                      LazyLoadCB,
+                                      ResponsiveCB,
                                       m_sizePair,
                                       m_ratioPair};
     std::vector<QSignalBlocker> blockers;
@@ -564,6 +639,15 @@ void TMainForm::ShowRecord(const PlayerSettings& s) {
     InsertCustomOverlayCB->setChecked(s.InsertCustomOverlayCB);
     if (EditorText(OverlayContentMemo) != s.OverlayContentMemo)
         SetEditorText(OverlayContentMemo, s.OverlayContentMemo);
+    PrivacyModeCB->setChecked(s.PrivacyModeCB);
+    setText(StartAtEdit, s.StartAtEdit);
+    MuteCB->setChecked(s.MuteCB);
+    LoopCB->setChecked(s.LoopCB);
+    ModernAttributesCB->setChecked(s.ModernAttributesCB);
+    setText(PlayerTitleEdit, s.PlayerTitleEdit);
+    PlayerTitleEdit->setEnabled(s.ModernAttributesCB);
+    LazyLoadCB->setChecked(s.LazyLoadCB);
+    ResponsiveCB->setChecked(s.ResponsiveCB);
 }
 
 QString TMainForm::OutputText() const {
@@ -623,7 +707,19 @@ void TMainForm::FormClose() {
     Guard([this] { cw::WriteSettings(Paths); });
 }
 
-void TMainForm::CheckVersion() {}
+void TMainForm::CheckVersion() {
+    cw::RunVersionCheck(m_versionCheck, Paths.SOFTVERSION, Paths.VersionURL,
+                        [this](const QString& available) {
+                            if (!VersionForm)
+                                return;
+                            VersionForm->setSoftVersion(Paths.SOFTVERSION);
+                            VersionForm->setCheckedVersion(available);
+                            VersionForm->setVersionMessageURL(Paths.VersionMessageURL);
+                            VersionForm->setDownloadURL(Paths.DownloadURL);
+                            VersionForm->setMainCaption(windowTitle());
+                            VersionForm->exec();
+                        });
+}
 
 void TMainForm::showEvent(QShowEvent* event) {
     if (!m_shown) {
@@ -815,7 +911,12 @@ void TMainForm::PreviewBtnClick() {
             return;
         }
         cw::WritePreviewFile(Paths.tempFile, text);
-        m_dialogs.OpenWebpage(Paths.tempFile);
+        // Over http the browser sends the page's address with the player's request, which the
+        // player needs; a local file sends none. The file itself is the fallback.
+        if (!m_previewServer)
+            m_previewServer = new cw::PreviewServer(this);
+        const QUrl url = m_previewServer->publish(Paths.tempFile);
+        m_dialogs.OpenWebpage(url.isEmpty() ? Paths.tempFile : url.toString());
     });
 }
 

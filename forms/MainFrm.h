@@ -3,6 +3,7 @@
 #include "UserDialogs.h"
 #include "core/PlayerSettings.h"
 #include "files/AppPaths.h"
+#include "online/VersionCheck.h"
 
 #include <QWidget>
 #include <functional>
@@ -22,6 +23,7 @@ class TAboutForm;
 class TVersionForm;
 
 namespace cw {
+class PreviewServer;
 class NumericEdit;
 class PresetList;
 class ColorPicker;
@@ -62,7 +64,7 @@ public slots:
     void FormShow();
     void FormActivate();
     void FormClose();
-    // Asks the maker's site for a newer release; wired up with the online work.
+    // Asks the maker's site for a newer release, once per run; shows VersionForm when there is one.
     void CheckVersion();
 
     void dxBarLargeButton1Click();
@@ -137,6 +139,15 @@ public:
     QLineEdit* ImageLinkEdit = nullptr;
     QCheckBox* InsertCustomOverlayCB = nullptr;
     QPlainTextEdit* OverlayContentMemo = nullptr;
+    // "More options": the player on today's web.
+    QCheckBox* PrivacyModeCB = nullptr;
+    QLineEdit* StartAtEdit = nullptr;
+    QCheckBox* MuteCB = nullptr;
+    QCheckBox* LoopCB = nullptr;
+    QCheckBox* ModernAttributesCB = nullptr;
+    QLineEdit* PlayerTitleEdit = nullptr;
+    QCheckBox* LazyLoadCB = nullptr;
+    QCheckBox* ResponsiveCB = nullptr;
 
     QPushButton* DefaultsBtn = nullptr;
     QPushButton* GoBtn = nullptr;
@@ -159,6 +170,7 @@ private:
     void BuildVideoSettingsTab(QWidget* page);
     void BuildExtraSettingsTab(QWidget* page);
     void BuildOverlayTab(QWidget* page);
+    void BuildMoreOptionsTab(QWidget* page);
     void Connect();
     void CreateWelcomeBrowser();
 
@@ -177,4 +189,7 @@ private:
     bool m_shown = false;
     bool m_painted = false;
     bool m_activated = false;
+    // Serves the preview page over http, started by the first preview.
+    cw::PreviewServer* m_previewServer = nullptr;
+    cw::VersionCheckState m_versionCheck;
 };

@@ -9,6 +9,7 @@
 #include "forms/UserDialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -67,6 +68,17 @@ int main(int argc, char* argv[]) {
         Settle(300);
         main.grab().save(out + QLatin1Char('/') + QLatin1String(names[tab]));
     }
+    // Today's options, a few of them on, with the snippet they make.
+    main.VideoSettingsPageControl->setCurrentIndex(3);
+    for (QCheckBox* option : {main.MuteCB, main.ModernAttributesCB, main.ResponsiveCB})
+        option->click();
+    main.StartAtEdit->setText(QStringLiteral("1:30"));
+    main.GoBtn->click();
+    Settle(300);
+    main.grab().save(out + QStringLiteral("/more-options.png"));
+    for (QCheckBox* option : {main.MuteCB, main.ModernAttributesCB, main.ResponsiveCB})
+        option->click();
+    main.StartAtEdit->clear();
 
     // The two drop-downs, open: the picture is taken from the screen, where their popups are.
     auto screenShot = [&](const QString& name) {

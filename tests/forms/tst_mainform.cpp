@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -77,6 +78,7 @@ private slots:
     void outputSaveAndPreview_data();
     void outputSaveAndPreview();
     void commandsOpenPages();
+    void moreOptionsTab();
     void welcomePageAndHistory();
     void welcomeCommandState_data();
     void welcomeCommandState();
@@ -538,7 +540,12 @@ void TestMainForm::outputSaveAndPreview() {
     } else {
         QVERIFY(f.dialogs.log.isEmpty());
         QCOMPARE(w.Paths.tempFile, f.path(QStringLiteral("previewfile.html")));
-        QCOMPARE(f.dialogs.opened, QStringList{w.Paths.tempFile});
+        // Opened over http from the program's own server, so that the player gets a Referer.
+        QCOMPARE(f.dialogs.opened.size(), 1);
+        const QUrl opened(f.dialogs.opened.first());
+        QCOMPARE(opened.scheme(), QStringLiteral("http"));
+        QCOMPARE(opened.host(), QStringLiteral("127.0.0.1"));
+        QVERIFY(opened.path().endsWith(QStringLiteral("/previewfile.html")));
         QVERIFY(ReadFile(w.Paths.tempFile).contains("<html><body><center>"));
     }
     QCOMPARE(w.OutputText(), text);
@@ -548,6 +555,48 @@ void TestMainForm::outputSaveAndPreview() {
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     w.ClearOutputBtn->click();
     QVERIFY(w.OutputText().isEmpty());
+}
+
+void TestMainForm::moreOptionsTab() {
+    Window f;
+    TMainForm& w = *f.w;
+    QCOMPARE(w.VideoSettingsPageControl->tabText(3), QStringLiteral("More options"));
+    QVERIFY(!w.PlayerTitleEdit->isEnabled()); // the title goes with today's attributes only
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK?t=1m"));
+    w.ModernAttributesCB->click();
+    QVERIFY(w.PlayerTitleEdit->isEnabled());
+    w.PlayerTitleEdit->setText(QStringLiteral("Our tour"));
+    w.PrivacyModeCB->click();
+    w.MuteCB->click();
+    w.ResponsiveCB->click();
+    w.GoBtn->click();
+    const QString code = w.OutputText();
+    QVERIFY(code.contains(QStringLiteral("https://www.youtube-nocookie.com/embed/AbCdEfGhIjK?")));
+    QVERIFY(code.contains(QStringLiteral("&controls=0&start=60&mute=1\"")));
+    QVERIFY(code.contains(QStringLiteral("allowfullscreen title=\"Our tour\"")));
+    QVERIFY(code.contains(QStringLiteral("aspect-ratio:640 / 360;")));
+
+    // A start time that is no time is refused, naming the field.
+    w.StartAtEdit->setText(QStringLiteral("later"));
+    w.GoBtn->click();
+    QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Warning|") + cw::StartTimeMessage});
+    QCOMPARE(w.OutputText(), code);
+
+    // The options travel through a project file, and Defaults puts them back.
+    const QString project = f.path(QStringLiteral("options.cwpf"));
+    f.dialogs.saveAnswers = {project};
+    w.SaveProjectBtn->click();
+    Window g;
+    g.dialogs.openAnswers = {project};
+    g.w->OpenProjectBtn->click();
+    QCOMPARE(g.w->GetPlayerSettings(), w.GetPlayerSettings());
+    QVERIFY(g.w->PlayerTitleEdit->isEnabled());
+    g.dialogs.confirmAnswers = {true};
+    g.w->DefaultsBtn->click();
+    QVERIFY(!g.w->ModernAttributesCB->isChecked() && !g.w->ResponsiveCB->isChecked());
+    QVERIFY(!g.w->PlayerTitleEdit->isEnabled());
+    QCOMPARE(g.w->StartAtEdit->text(),
+             QStringLiteral("later")); // belongs to the video, like the link
 }
 
 void TestMainForm::commandsOpenPages() {
@@ -601,8 +650,9 @@ void TestMainForm::welcomePageAndHistory() {
     QTRY_VERIFY_WITH_TIMEOUT(w.ForwardBtn->isEnabled(), 20000);
     w.HomeBtn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.ForwardBtn->isEnabled(), 20000);
-    QCOMPARE(w.WelcomeBrowser->url(), welcome);
-    QVERIFY(w.BackBtn->isEnabled());
+    // History and address change in separate steps of the engine: wait for both.
+    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.BackBtn->isEnabled(), 20000);
     QVERIFY(f.dialogs.log.isEmpty());
 }
 

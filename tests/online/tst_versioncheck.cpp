@@ -1,8 +1,11 @@
 #include "HttpFixture.h"
+#include "forms/MainFrm.h"
+#include "forms/UserDialogs.h"
 #include "forms/VersionFrm.h"
 #include "helpers/HttpFetch.h"
 #include "helpers/Shell.h"
 #include "online/VersionCheck.h"
+#include <QTemporaryDir>
 
 #include <QApplication>
 #include <QLabel>
@@ -66,6 +69,7 @@ private slots:
     void messageLinks_data();
     void messageLinks();
     void downloadLinkOpensPageAndEndsProgram();
+    void mainWindowChecksOnceAndShowsTheDialog();
 
 private:
     std::unique_ptr<HttpFixture> m_http;
@@ -408,6 +412,42 @@ void TestVersionCheck::downloadLinkOpensPageAndEndsProgram() {
     QCOMPARE(state.VersionCheckCount, 1);
     QCOMPARE(closeEvents, 0);
     QVERIFY(mainWindow.isVisible());
+}
+
+void TestVersionCheck::mainWindowChecksOnceAndShowsTheDialog() {
+    cw::QtUserDialogs dialogs; // the check asks nothing of the user
+    QTemporaryDir dir;
+    TMainForm w(dialogs, dir.filePath(QStringLiteral("clipwright")), m_http->url(QString()));
+    TVersionForm form(&w);
+    w.VersionForm = &form;
+    w.Paths.SOFTVERSION = QStringLiteral("1.0.0.4");
+    w.Paths.VersionURL = m_http->url("/text/1.0.0.5");
+    w.Paths.VersionMessageURL = m_http->url("/text/Faster%20start");
+
+    Seen seen;
+    auto noteAndClose = [&] {
+        QTimer::singleShot(0, &form, [&] {
+            seen.shown = form.isVisible();
+            seen.installed = form.InstalledLabel->text();
+            seen.available = form.AvailableLabel->text();
+            seen.message = form.MessageLabel->text();
+            if (form.isVisible())
+                QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
+        });
+    };
+    noteAndClose();
+    w.CheckVersion();
+    QVERIFY(seen.shown);
+    QCOMPARE(seen.installed, QStringLiteral("Installed Version: 1.0.0.4"));
+    QCOMPARE(seen.available, QStringLiteral("Available Version: 1.0.0.5"));
+    QCOMPARE(seen.message, QStringLiteral("Faster start"));
+
+    // Once per run: a completed check does not ask again.
+    seen = Seen();
+    noteAndClose();
+    w.CheckVersion();
+    QCoreApplication::processEvents();
+    QVERIFY(!seen.shown);
 }
 
 QTEST_MAIN(TestVersionCheck)
