@@ -15,7 +15,7 @@ int main(int argc, char* argv[]) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clipwright"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Clipwright"));
+    // No display name: Qt would append it to every caption ("Warning — Clipwright").
     QApplication::setDesktopFileName(QStringLiteral("clipwright"));
     cw::InstallLook(app);
 

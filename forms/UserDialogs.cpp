@@ -4,7 +4,6 @@
 #include "helpers/WarningMessage.h"
 
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace cw {
@@ -20,8 +19,9 @@ void QtUserDialogs::Warning(QWidget*, const QString& text) {
 }
 
 void QtUserDialogs::Error(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Critical, QGuiApplication::applicationDisplayName(), text,
-                    QMessageBox::Ok, parent);
+    // Titled with the program's name, as the toolkit's standard error box is.
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Clipwright"), text, QMessageBox::Ok,
+                    parent);
     box.exec();
 }
 
