@@ -7,18 +7,21 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 install_packages() {
-    # The browser test's driver, pinned by its lock file; ctest then runs without the network.
-    [ -d tests/browser/node_modules ] || (cd tests/browser && npm ci --no-audit --no-fund)
     local wanted=() missing=() p
     mapfile -t wanted < <(grep -v -e '^#' -e '^[[:space:]]*$' packages.txt)
     for p in "${wanted[@]}"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
     done
-    ((${#missing[@]} == 0)) && return 0
-    local sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+    # Node.js runs the browser test's driver; a machine that has its own keeps it.
+    command -v npm >/dev/null || missing+=(nodejs npm)
+    if ((${#missing[@]} > 0)); then
+        local sudo=()
+        [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+        "${sudo[@]}" apt-get update
+        DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y "${missing[@]}"
+    fi
+    # The driver, pinned by its lock file; ctest then runs without the network.
+    [ -d tests/browser/node_modules ] || (cd tests/browser && npm ci --no-audit --no-fund)
 }
 
 build() {
