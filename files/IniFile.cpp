@@ -18,6 +18,31 @@ struct Line {
     QString eol;  // "\r\n", "\n", or empty for a last line without one
 };
 
+// Far beyond any file the program writes. Reading stops there, so that a device without end
+// (/dev/zero) or an endless pipe cannot take all memory.
+constexpr qint64 MaxFileSize = 64 * 1024 * 1024;
+
+// The whole content of the file, or nothing when it cannot be opened or read or is larger
+// than MaxFileSize.
+std::optional<QByteArray> ReadWhole(QFile& file) {
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QByteArray bytes;
+    if (!file.isSequential())
+        bytes.reserve(qMin(file.size(), MaxFileSize + 1));
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = file.read(chunk, sizeof chunk);
+        if (n < 0)
+            return std::nullopt;
+        if (n == 0)
+            return bytes;
+        bytes.append(chunk, n);
+        if (bytes.size() > MaxFileSize)
+            return std::nullopt;
+    }
+}
+
 bool IsBlankChar(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
 }
@@ -138,12 +163,13 @@ IniFile::IniFile(const QString& path) : d(new Data) {
     d->path = path;
     QFile file(path);
     d->exists = file.exists();
-    if (!file.open(QIODevice::ReadOnly)) {
+    const std::optional<QByteArray> bytes = ReadWhole(file);
+    if (!bytes) {
         d->unreadable = d->exists;
         return;
     }
     bool wasUtf8 = true;
-    const QString text = Decode(file.readAll(), wasUtf8);
+    const QString text = Decode(*bytes, wasUtf8);
     qsizetype pos = 0;
     while (pos < text.size()) {
         qsizetype lf = text.indexOf(QLatin1Char('\n'), pos);

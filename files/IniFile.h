@@ -13,7 +13,8 @@ namespace cw {
 // its lines but not their bytes.
 class IniFile {
 public:
-    // A missing or unreadable file reads as an empty one.
+    // A missing or unreadable file reads as an empty one, and so does anything larger than
+    // 64 MiB (no file of ours; a device without end).
     explicit IniFile(const QString& path);
     ~IniFile();
     IniFile(const IniFile&) = delete;
