@@ -163,6 +163,8 @@ private slots:
     void openOddFiles_data();
     void openOddFiles();
     void openLargeJunk();
+    void openEndlessDevice();
+    void tooLargeIsNeitherReadNorWrittenOver();
     void cliFailedWrite_data();
     void cliFailedWrite();
     void cliStandardOutputFull();
@@ -346,6 +348,28 @@ void TestFaults::openLargeJunk() {
     // (AddressSanitizer holds freed memory back on purpose, so its figure says nothing.)
     QVERIFY2(growthMb < 600, qPrintable(QString::number(growthMb)));
 #endif
+}
+
+void TestFaults::openEndlessDevice() {
+    // Reading stops after 64 MiB instead of taking all memory; the device reads as no file.
+    PlayerSettings current;
+    current.YouTubeEdit = QStringLiteral("before");
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(OpenProject(QStringLiteral("/dev/zero"), current), PlayerSettings());
+    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+}
+
+void TestFaults::tooLargeIsNeitherReadNorWrittenOver() {
+    // No file of ours grows this large: its lines cannot be kept, so it is not replaced.
+    const QString path = m_dir.filePath(QStringLiteral("huge.cwpf"));
+    const QByteArray huge =
+        "[SETTINGS]\nYouTubeEdit=huge\n" + QByteArray(64 * 1024 * 1024, ';') + "\n";
+    WriteBytes(path, huge);
+    QCOMPARE(OpenProject(path, PlayerSettings()).YouTubeEdit, QString());
+    QCOMPARE(ErrorOf<FileError>([&] { SaveProject(path, PlayerSettings()); }),
+             QStringLiteral("Unable to write to %1").arg(path));
+    QCOMPARE(QFileInfo(path).size(), huge.size());
 }
 
 void TestFaults::cliFailedWrite_data() {
