@@ -99,7 +99,10 @@ int RunOne(int argc, char* argv[], bool app, qint64 startNs) {
     TMainForm* main = nullptr;
     if (app) {
         cw::InstallLook(qapp);
-        auto m = std::make_unique<TMainForm>(dialogs);
+        // Nothing listens on port 9 of this machine: the welcome page and the version check
+        // fail at once, without a request leaving the machine.
+        auto m =
+            std::make_unique<TMainForm>(dialogs, QString(), QStringLiteral("http://127.0.0.1:9"));
         main = m.get();
         about = std::make_unique<TAboutForm>(main->Paths, dialogs, main);
         version = std::make_unique<TVersionForm>(main);
