@@ -1,20 +1,8 @@
-#include <QProcess>
+#include "tests/CliRun.h"
+
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(CLI_PATH), args);
-    p.waitForFinished(10000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 const QString Link = QStringLiteral("https://youtu.be/AbCdEfGhIjK?si=x");
 
@@ -31,7 +19,7 @@ private slots:
 };
 
 void TestCli::writesTheSnippetBytes() {
-    const Run r = RunCli(
+    const CliRun r = RunCli(
         {QStringLiteral("--link"), Link, QStringLiteral("--time"), QStringLiteral("14:30:15.123")});
     QCOMPARE(r.exitCode, 0);
     QCOMPARE(r.err, QByteArray());
@@ -50,17 +38,17 @@ void TestCli::writesTheSnippetBytes() {
 
 void TestCli::appliesOptionsInOrder() {
     // Leaving 16:9 and choosing it again recomputes the height from the width given between.
-    const Run r = RunCli({QStringLiteral("--set"),  QStringLiteral("PresetCB=0"),
-                          QStringLiteral("--set"),  QStringLiteral("widescreencb=0"),
-                          QStringLiteral("--set"),  QStringLiteral("WidthEdit=800"),
-                          QStringLiteral("--set"),  QStringLiteral("WidescreenCB=1"),
-                          QStringLiteral("--set"),  QStringLiteral("HideBrandingCB=0"),
-                          QStringLiteral("--set"),  QStringLiteral("InsertCustomOverlayCB=1"),
-                          QStringLiteral("--set"),  QStringLiteral("InsertImageOverlayCB=1"),
-                          QStringLiteral("--set"),  QStringLiteral("ImageLocationEdit=i.png"),
-                          QStringLiteral("--set"),  QStringLiteral("ImageLinkEdit=l.html"),
-                          QStringLiteral("--link"), Link,
-                          QStringLiteral("--time"), QStringLiteral("12:00:00.000")});
+    const CliRun r = RunCli({QStringLiteral("--set"),  QStringLiteral("PresetCB=0"),
+                             QStringLiteral("--set"),  QStringLiteral("widescreencb=0"),
+                             QStringLiteral("--set"),  QStringLiteral("WidthEdit=800"),
+                             QStringLiteral("--set"),  QStringLiteral("WidescreenCB=1"),
+                             QStringLiteral("--set"),  QStringLiteral("HideBrandingCB=0"),
+                             QStringLiteral("--set"),  QStringLiteral("InsertCustomOverlayCB=1"),
+                             QStringLiteral("--set"),  QStringLiteral("InsertImageOverlayCB=1"),
+                             QStringLiteral("--set"),  QStringLiteral("ImageLocationEdit=i.png"),
+                             QStringLiteral("--set"),  QStringLiteral("ImageLinkEdit=l.html"),
+                             QStringLiteral("--link"), Link,
+                             QStringLiteral("--time"), QStringLiteral("12:00:00.000")});
     QCOMPARE(r.exitCode, 0);
     QVERIFY(r.out.contains("width=\"800\" height=\"450\""));
     QVERIFY(r.out.contains("<img src=\"i.png\"")); // the banner cleared the custom overlay
@@ -100,14 +88,14 @@ void TestCli::exitCodes_data() {
 void TestCli::exitCodes() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, errStart);
-    const Run r = RunCli(args);
+    const CliRun r = RunCli(args);
     QTEST(r.exitCode, "exitCode");
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.startsWith(errStart), r.err.constData());
 }
 
 void TestCli::helpDocumentsTheOptions() {
-    const Run r = RunCli({QStringLiteral("--help")});
+    const CliRun r = RunCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     for (const char* word : {"--set KEY=VALUE", "--link URL", "--time", "Exit status"})
         QVERIFY2(r.out.contains(word), word);

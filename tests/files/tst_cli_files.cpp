@@ -1,23 +1,11 @@
 #include "FileFixture.h"
 
-#include <QProcess>
+#include "tests/CliRun.h"
+
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-
-struct Run {
-    int exitCode;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run RunCli(const QStringList& args) {
-    QProcess p;
-    p.start(QStringLiteral(CLI_PATH), args);
-    p.waitForFinished(10000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
-}
 
 const QString Link = QStringLiteral("https://youtu.be/AbCdEfGhIjK");
 const QStringList Time = {QStringLiteral("--time"), QStringLiteral("10:20:30.456")};
@@ -68,12 +56,13 @@ void TestCliFiles::savedProjectGivesTheSameSnippet() {
     QFETCH(QStringList, args);
     const QString project = path("saved");
     QFile::remove(project + QStringLiteral(".cwpf"));
-    const Run first = RunCli(args + Time + QStringList{QStringLiteral("--save-project"), project});
+    const CliRun first =
+        RunCli(args + Time + QStringList{QStringLiteral("--save-project"), project});
     QCOMPARE(first.err, QByteArray());
     QCOMPARE(first.exitCode, 0);
     QVERIFY(QFile::exists(project + QStringLiteral(".cwpf")));
 
-    const Run again =
+    const CliRun again =
         RunCli(QStringList{QStringLiteral("--project"), project + QStringLiteral(".cwpf")} + Time);
     QCOMPARE(again.err, QByteArray());
     QCOMPARE(again.exitCode, 0);
@@ -84,20 +73,20 @@ void TestCliFiles::projectComesBeforeSet() {
     const QString project = path("size.cwpf");
     WriteBytes(project, "[SETTINGS]\nYouTubeEdit=" + Link.toUtf8() +
                             "\nPresetCB=0\nWidthEdit=1000\nHeightEdit=400\nWidescreenCB=0\n");
-    const Run fromFile = RunCli(QStringList{QStringLiteral("--project"), project} + Time);
+    const CliRun fromFile = RunCli(QStringList{QStringLiteral("--project"), project} + Time);
     QCOMPARE(fromFile.exitCode, 0);
     QVERIFY2(fromFile.out.contains("width=\"1000\" height=\"400\""), fromFile.out.constData());
 
     // --set corrects the project even when it is given first.
-    const Run corrected =
+    const CliRun corrected =
         RunCli(Sets({"HeightEdit=300"}) + QStringList{QStringLiteral("--project"), project} + Time);
     QCOMPARE(corrected.exitCode, 0);
     QVERIFY2(corrected.out.contains("width=\"1000\" height=\"300\""), corrected.out.constData());
 }
 
 void TestCliFiles::refusedInputIsStillSaved() {
-    const Run r = RunCli({QStringLiteral("--link"), QStringLiteral("not a video"),
-                          QStringLiteral("--save-project"), path("refused.txt")});
+    const CliRun r = RunCli({QStringLiteral("--link"), QStringLiteral("not a video"),
+                             QStringLiteral("--save-project"), path("refused.txt")});
     QCOMPARE(r.exitCode, 1);
     QVERIFY(r.err.startsWith("The link does not appear to be a Youtube video"));
     QVERIFY(ReadBytes(path("refused.cwpf")).contains("\nYouTubeEdit=not a video\n"));
@@ -106,8 +95,8 @@ void TestCliFiles::refusedInputIsStillSaved() {
 
 void TestCliFiles::outputFile() {
     const QStringList args = QStringList{QStringLiteral("--link"), Link} + Time;
-    const Run toStdout = RunCli(args);
-    const Run toFile = RunCli(args + QStringList{QStringLiteral("--output"), path("out.html")});
+    const CliRun toStdout = RunCli(args);
+    const CliRun toFile = RunCli(args + QStringList{QStringLiteral("--output"), path("out.html")});
     QCOMPARE(toFile.exitCode, 0);
     QCOMPARE(toFile.out, QByteArray());
     QCOMPARE(ReadBytes(path("out.html")), "\xEF\xBB\xBF" + toStdout.out);
@@ -144,14 +133,14 @@ void TestCliFiles::errors_data() {
 void TestCliFiles::errors() {
     QFETCH(QStringList, args);
     QFETCH(QString, err);
-    const Run r = RunCli(args);
+    const CliRun r = RunCli(args);
     QTEST(r.exitCode, "exitCode");
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.startsWith(err.toUtf8()), r.err.constData());
 }
 
 void TestCliFiles::helpDocumentsTheOptions() {
-    const Run r = RunCli({QStringLiteral("--help")});
+    const CliRun r = RunCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
     for (const char* word : {"--project FILE", "--save-project FILE", "--output FILE"})
         QVERIFY2(r.out.contains(word), word);
