@@ -17,6 +17,7 @@
 #include <QTest>
 
 #include <optional>
+#include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 
@@ -183,9 +184,13 @@ void TestFaults::initTestCase() {
     QVERIFY(m_dir.isValid());
     // A real full disk needs a file system small enough to fill: a tmpfs of our own, which only
     // root can mount. Elsewhere the full-disk rows are skipped; the size limit still runs.
+    // Mounted in a mount namespace of this process (and the CLI runs it starts), it goes away
+    // with the process, even one that crashes.
     const QString small = m_dir.filePath(QStringLiteral("small"));
     QDir().mkpath(small);
-    if (::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+    if (::unshare(CLONE_NEWNS) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+        ::mount("tmpfs", QFile::encodeName(small).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                 "size=512k") == 0)
         m_small = small;
 }
