@@ -76,6 +76,11 @@ class Handler(BaseHTTPRequestHandler):
         elif route == "size":
             # /size/<n>: a body of n bytes
             self.reply(200, b"x" * int(rest[0]))
+        elif route == "malformed":
+            # A reply whose status line is no status line.
+            self.wfile.write(b"HTTP/1.1 banana\r\nContent-Length: 7\r\n\r\n1.0.0.5")
+            self.wfile.flush()
+            self.close_connection = True
         elif route == "silent":
             # Reads the request, then says nothing until the client gives up.
             time.sleep(30)

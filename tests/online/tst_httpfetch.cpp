@@ -74,6 +74,10 @@ void TestHttpFetch::replies_data() {
     QTest::newRow("unknown charset") << "/typed/text%2Fplain%3B%20charset%3Dx-no-such-charset/abc"
                                      << "";
     QTest::newRow("exactly 1 MiB") << "/size/1048576" << QString(1048576, QLatin1Char('x'));
+    QTest::newRow("20 MB") << "/size/20971520"
+                           << "";
+    QTest::newRow("malformed status line") << "/malformed"
+                                           << "";
     QTest::newRow("one byte more than 1 MiB") << "/size/1048577"
                                               << "";
     QTest::newRow("user agent")
@@ -99,6 +103,8 @@ void TestHttpFetch::refusedAddresses_data() {
     QTest::newRow("file") << "file:///etc/hostname";
     QTest::newRow("ftp") << m_http->url("/text/x").replace(QLatin1String("http:"),
                                                            QLatin1String("ftp:"));
+    QTest::newRow("TLS to a plain server")
+        << m_http->url("/text/x").replace(QLatin1String("http:"), QLatin1String("https:"));
 }
 
 void TestHttpFetch::refusedAddresses() {
