@@ -131,42 +131,10 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
     Connect();
 
     // Keyboard order: the settings tabs' controls as listed, then the pane buttons and memo.
-    const QList<QWidget*> order = {YouTubeEdit,
-                                   PresetCB,
-                                   PresetDataCB,
-                                   CustomCB,
-                                   WidthEdit,
-                                   HeightEdit,
-                                   aspectCB,
-                                   WidescreenCB,
-                                   StandardCB,
-                                   ClearYouTubeLinkBtn,
-                                   AutoplayCB,
-                                   HideVideoControlsCB,
-                                   HideBrandingCB,
-                                   InsertTopBarCB,
-                                   TopColorEdit,
-                                   OverlayHeightEdit,
-                                   InsertImageOverlayCB,
-                                   ImageLocationEdit,
-                                   ImageLinkEdit,
-                                   InsertCustomOverlayCB,
-                                   OverlayContentMemo,
-                                   PrivacyModeCB,
-                                   StartAtEdit,
-                                   MuteCB,
-                                   LoopCB,
-                                   ModernAttributesCB,
-                                   PlayerTitleEdit,
-                                   LazyLoadCB,
-                                   ResponsiveCB,
-                                   DefaultsBtn,
-                                   GoBtn,
-                                   CopyOutputBtn,
-                                   OutputMemo,
-                                   PreviewBtn,
-                                   SavetoFileBtn,
-                                   ClearOutputBtn};
+    QList<QWidget*> order = EditorControls();
+    order.insert(order.indexOf(StandardCB) + 1, ClearYouTubeLinkBtn);
+    order << DefaultsBtn << GoBtn << CopyOutputBtn << OutputMemo << PreviewBtn << SavetoFileBtn
+          << ClearOutputBtn;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 
@@ -578,38 +546,42 @@ void TMainForm::SetPlayerSettings(const PlayerSettings& record) {
     ShowRecord(s);
 }
 
+QList<QWidget*> TMainForm::EditorControls() const {
+    return {YouTubeEdit,
+            PresetCB,
+            PresetDataCB,
+            CustomCB,
+            WidthEdit,
+            HeightEdit,
+            aspectCB,
+            WidescreenCB,
+            StandardCB,
+            AutoplayCB,
+            HideVideoControlsCB,
+            HideBrandingCB,
+            InsertTopBarCB,
+            TopColorEdit,
+            OverlayHeightEdit,
+            InsertImageOverlayCB,
+            ImageLocationEdit,
+            ImageLinkEdit,
+            InsertCustomOverlayCB,
+            OverlayContentMemo,
+            PrivacyModeCB,
+            StartAtEdit,
+            MuteCB,
+            LoopCB,
+            ModernAttributesCB,
+            PlayerTitleEdit,
+            LazyLoadCB,
+            ResponsiveCB};
+}
+
 void TMainForm::ShowRecord(const PlayerSettings& s) {
     m_record = s;
-    const QList<QObject*> controls = {YouTubeEdit,
-                                      PresetCB,
-                                      PresetDataCB,
-                                      CustomCB,
-                                      WidthEdit,
-                                      HeightEdit,
-                                      aspectCB,
-                                      WidescreenCB,
-                                      StandardCB,
-                                      AutoplayCB,
-                                      HideVideoControlsCB,
-                                      HideBrandingCB,
-                                      InsertTopBarCB,
-                                      TopColorEdit,
-                                      OverlayHeightEdit,
-                                      InsertImageOverlayCB,
-                                      ImageLocationEdit,
-                                      ImageLinkEdit,
-                                      InsertCustomOverlayCB,
-                                      OverlayContentMemo,
-                                      PrivacyModeCB,
-                                      StartAtEdit,
-                                      MuteCB,
-                                      LoopCB,
-                                      ModernAttributesCB,
-                                      PlayerTitleEdit,
-                                      LazyLoadCB,
-                                      ResponsiveCB,
-                                      m_sizePair,
-                                      m_ratioPair};
+    QList<QObject*> controls = {m_sizePair, m_ratioPair};
+    for (QWidget* w : EditorControls())
+        controls << w;
     std::vector<QSignalBlocker> blockers;
     blockers.reserve(controls.size());
     for (QObject* o : controls)

@@ -174,6 +174,8 @@ private:
     void Connect();
     void CreateWelcomeBrowser();
 
+    // The editor controls, in field order (also the keyboard order of the settings tabs).
+    QList<QWidget*> EditorControls() const;
     // Moves a record into the controls as it stands, with their signals blocked.
     void ShowRecord(const cw::PlayerSettings& s);
     // Reads the controls, runs a rule on the record and shows the result.
