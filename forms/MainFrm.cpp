@@ -12,6 +12,7 @@
 #include "forms/VersionFrm.h"
 #include "helpers/FileNames.h"
 #include "helpers/PreviewServer.h"
+#include "online/BackgroundFetch.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -680,17 +681,47 @@ void TMainForm::FormClose() {
 }
 
 void TMainForm::CheckVersion() {
-    cw::RunVersionCheck(m_versionCheck, Paths.SOFTVERSION, Paths.VersionURL,
-                        [this](const QString& available) {
-                            if (!VersionForm)
-                                return;
-                            VersionForm->setSoftVersion(Paths.SOFTVERSION);
-                            VersionForm->setCheckedVersion(available);
-                            VersionForm->setVersionMessageURL(Paths.VersionMessageURL);
-                            VersionForm->setDownloadURL(Paths.DownloadURL);
-                            VersionForm->setMainCaption(windowTitle());
-                            VersionForm->exec();
-                        });
+    if (m_versionCheck.VersionCheckCount != 0 || VersionCheckRunning())
+        return;
+    if (!m_versionFetch) {
+        m_versionFetch = new cw::BackgroundFetch(this);
+        connect(m_versionFetch, &cw::BackgroundFetch::finished, this, &TMainForm::VersionAnswered);
+    }
+    m_versionFetch->get(cw::VersionRequestURL(Paths.VersionURL));
+}
+
+bool TMainForm::VersionCheckRunning() const {
+    return (m_versionFetch && m_versionFetch->isRunning()) || m_versionDialogUp;
+}
+
+void TMainForm::VersionAnswered(const QString&, int status, const QString& body) {
+    const QString answer = status >= 200 && status <= 299 ? body : QString();
+    switch (cw::JudgeVersionAnswer(m_versionCheck, Paths.SOFTVERSION, answer)) {
+    case cw::VersionCheckOutcome::UpToDate: ++m_versionCheck.VersionCheckCount; break;
+    case cw::VersionCheckOutcome::NewerShown:
+        if (!VersionForm) {
+            ++m_versionCheck.VersionCheckCount;
+            break;
+        }
+        // The check counts once the dialog has been closed.
+        m_versionDialogUp = true;
+        VersionForm->setSoftVersion(Paths.SOFTVERSION);
+        VersionForm->setCheckedVersion(m_versionCheck.SOFTCHECKEDVERSION);
+        VersionForm->setVersionMessageURL(Paths.VersionMessageURL);
+        VersionForm->setDownloadURL(Paths.DownloadURL);
+        VersionForm->setMainCaption(windowTitle());
+        connect(
+            VersionForm, &TVersionForm::Closed, this,
+            [this] {
+                m_versionDialogUp = false;
+                ++m_versionCheck.VersionCheckCount;
+            },
+            Qt::SingleShotConnection);
+        VersionForm->ShowWhenReady();
+        break;
+    case cw::VersionCheckOutcome::NoAnswer:
+    case cw::VersionCheckOutcome::AlreadyDone: break;
+    }
 }
 
 void TMainForm::showEvent(QShowEvent* event) {

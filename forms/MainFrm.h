@@ -23,6 +23,7 @@ class TAboutForm;
 class TVersionForm;
 
 namespace cw {
+class BackgroundFetch;
 class PreviewServer;
 class NumericEdit;
 class PresetList;
@@ -64,8 +65,11 @@ public slots:
     void FormShow();
     void FormActivate();
     void FormClose();
-    // Asks the maker's site for a newer release, once per run; shows VersionForm when there is one.
+    // Asks the maker's site for a newer release, once per run, in the background; when there is
+    // one, VersionForm comes up modally once the answers are in.
     void CheckVersion();
+    // True from CheckVersion until the answer has been judged and its dialog closed.
+    bool VersionCheckRunning() const;
 
     void dxBarLargeButton1Click();
     void SaveProjectBtnClick();
@@ -193,5 +197,9 @@ private:
     bool m_activated = false;
     // Serves the preview page over http, started by the first preview.
     cw::PreviewServer* m_previewServer = nullptr;
+    void VersionAnswered(const QString& url, int status, const QString& body);
+
     cw::VersionCheckState m_versionCheck;
+    cw::BackgroundFetch* m_versionFetch = nullptr;
+    bool m_versionDialogUp = false;
 };

@@ -1,8 +1,9 @@
 #include "VersionFrm.h"
 
 #include "core/NumberText.h"
-#include "helpers/HttpFetch.h"
 #include "helpers/Shell.h"
+#include "online/BackgroundFetch.h"
+#include "online/VersionCheck.h"
 
 #include <QCoreApplication>
 #include <QFont>
@@ -149,6 +150,8 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
     MessageLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     MessageLabel->setOpenExternalLinks(false);
 
+    m_messageFetch = new cw::BackgroundFetch(this);
+    connect(m_messageFetch, &cw::BackgroundFetch::finished, this, &TVersionForm::MessageAnswered);
     connect(CloseBtn, &QPushButton::clicked, this, &TVersionForm::CloseBtnClick);
     connect(MessageLabel, &QLabel::linkActivated, this, &TVersionForm::MessageLabelLinkClick);
 
@@ -170,13 +173,25 @@ void TVersionForm::setDownloadURL(const QString& url) {
 void TVersionForm::setMainCaption(const QString& caption) {
     m_mainCaption = caption;
 }
-void TVersionForm::setFetchFunction(cw::FetchFunction fetch) {
-    m_fetch = std::move(fetch);
+void TVersionForm::setMessageAnswer(const QString& answer) {
+    m_messageAnswer = answer;
+}
+
+void TVersionForm::ShowWhenReady() {
+    if (isVisible() || m_messageFetch->isRunning())
+        return;
+    m_messageFetch->get(cw::VersionRequestURL(m_versionMessageURL));
+}
+
+void TVersionForm::MessageAnswered(const QString&, int status, const QString& body) {
+    setMessageAnswer(status >= 200 && status <= 299 ? body : QString());
+    exec();
+    emit Closed();
 }
 
 void TVersionForm::setVisible(bool visible) {
-    // The message is fetched and the height set before the dialog is placed and drawn, so that
-    // it comes up centred at its final size.
+    // The height is set before the dialog is placed and drawn, so that it comes up centred at
+    // its final size.
     if (visible && !isVisible())
         FormShow();
     QDialog::setVisible(visible);
@@ -187,17 +202,11 @@ void TVersionForm::FormShow() {
     AvailableLabel->setText(QStringLiteral("Available Version: ") + m_checkedVersion);
     fitLabel(InstalledLabel);
     fitLabel(AvailableLabel);
-    try {
-        const cw::FetchFunction fetch = m_fetch ? m_fetch : cw::FetchFunction(cw::MyGetContents);
-        const QString msg = cw::TrimControl(
-            fetch(m_versionMessageURL + QLatin1Char('?') + cw::CacheBreakingToken()));
-        if (!msg.isEmpty())
-            VersionMessage(msg, QStringLiteral("show"));
-        else
-            VersionMessage(QString(), QStringLiteral("hide"));
-    } catch (...) {
-        // The dialog still comes up with the version labels.
-    }
+    const QString msg = cw::TrimControl(m_messageAnswer);
+    if (!msg.isEmpty())
+        VersionMessage(msg, QStringLiteral("show"));
+    else
+        VersionMessage(QString(), QStringLiteral("hide"));
 }
 
 void TVersionForm::VersionMessage(const QString& msg, const QString& dis) {

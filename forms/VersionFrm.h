@@ -1,16 +1,19 @@
 #pragma once
 
-#include "online/VersionCheck.h"
-
 #include <QDialog>
+
+namespace cw {
+class BackgroundFetch;
+}
 
 class QLabel;
 class QPushButton;
 class QWidget;
 
-// The new-version dialog: created hidden at start-up, shown modally by the version check. Each
-// time it is about to appear it fetches the optional message and sets its height to show or
-// hide the message panel; its download link opens the download page and ends the program.
+// The new-version dialog: created hidden at start-up, shown modally by the version check.
+// ShowWhenReady fetches the optional message in the background and then shows the dialog
+// modally, with the message panel shown or hidden; its download link opens the download page
+// and ends the program.
 class TVersionForm : public QDialog {
     Q_OBJECT
 public:
@@ -22,7 +25,12 @@ public:
     void setVersionMessageURL(const QString& url);             // without query
     void setDownloadURL(const QString& url);                   // without query
     void setMainCaption(const QString& caption);               // the main window's caption
-    void setFetchFunction(cw::FetchFunction fetch);            // MyGetContents when unset
+    // The message endpoint's answer (untrimmed) that the next showing displays; blank: none.
+    void setMessageAnswer(const QString& answer);
+
+    // Fetches the message, then shows the dialog modally and emits Closed once it is closed.
+    // The window stays responsive while the message is on its way.
+    void ShowWhenReady();
 
     QWidget* Panel1 = nullptr;
     QWidget* Panel2 = nullptr;
@@ -40,6 +48,10 @@ public:
     // The dialog's outer height, title bar included where the window system draws one.
     static constexpr int HeightWithMessage = 520;
     static constexpr int HeightWithoutMessage = 335;
+
+signals:
+    // The showing that ShowWhenReady started has ended.
+    void Closed();
 
 public slots:
     void FormShow();
@@ -67,6 +79,9 @@ private:
     QString m_versionMessageURL;
     QString m_downloadURL;
     QString m_mainCaption;
-    cw::FetchFunction m_fetch;
+    void MessageAnswered(const QString& url, int status, const QString& body);
+
+    QString m_messageAnswer;
+    cw::BackgroundFetch* m_messageFetch = nullptr;
     int m_outerHeight;
 };

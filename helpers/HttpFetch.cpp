@@ -56,6 +56,7 @@ private:
 
 // What the callbacks of one transfer share with the loop that drives it.
 struct Transfer {
+    CURL* easy = nullptr;
     QByteArray body;
     bool tooLarge = false;
     // The read time-out runs only while a request waits for its reply: it is switched off
@@ -63,6 +64,10 @@ struct Transfer {
     // each request is sent, and every received header line or body chunk restarts it.
     bool idleClockRunning = false;
     Clock::time_point lastActivity = Clock::now();
+    // Once a hop of the chain was on https, no later hop may go back to plain http: that
+    // would hand the request (and the cookies of the chain) to anyone on the way.
+    bool reachedHttps = false;
+    bool downgraded = false;
 
     void touch() { lastActivity = Clock::now(); }
 };
@@ -91,6 +96,15 @@ int onSocketCreated(void* user, curl_socket_t, curlsocktype) {
 
 int onRequestAboutToBeSent(void* user, char*, char*, int, int) {
     auto* t = static_cast<Transfer*>(user);
+    char* current = nullptr;
+    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+    const bool https = current && qstrnicmp(current, "https:", 6) == 0;
+    if (https) {
+        t->reachedHttps = true;
+    } else if (t->reachedHttps) {
+        t->downgraded = true;
+        return CURL_PREREQFUNC_ABORT;
+    }
     t->idleClockRunning = true;
     t->touch();
     return CURL_PREREQFUNC_OK;
@@ -102,6 +116,7 @@ void ensureGlobalInit() {
 }
 
 bool configure(CURL* h, const QByteArray& url, Transfer& t) {
+    t.easy = h;
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
         ok = ok && curl_easy_setopt(h, option, value) == CURLE_OK;
@@ -115,7 +130,10 @@ bool configure(CURL* h, const QByteArray& url, Transfer& t) {
     set(CURLOPT_USERAGENT, UserAgent);
     set(CURLOPT_CONNECTTIMEOUT_MS, ConnectTimeoutMs);
     set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A chain that starts on https stays on it; the check before each request catches a chain
+    // that reaches https later and then turns back.
+    set(CURLOPT_REDIR_PROTOCOLS_STR,
+        url.left(6).compare("https:", Qt::CaseInsensitive) == 0 ? "https" : "http,https");
     // No proxy, not even one named in the environment.
     set(CURLOPT_PROXY, "");
     set(CURLOPT_NOSIGNAL, 1L);
@@ -130,18 +148,25 @@ bool configure(CURL* h, const QByteArray& url, Transfer& t) {
     return ok;
 }
 
-// Drives the transfer to its end; false when it failed, stalled or could not run.
-bool perform(CURLM* multi, CURL* easy, Transfer& t) {
+// Drives the transfer to its end; false when it failed, stalled, ran past its deadline, was
+// cancelled or could not run.
+bool perform(CURLM* multi, CURL* easy, Transfer& t, const FetchControl& control) {
     const Attachment attached(multi, easy);
     if (!attached.ok())
         return false;
+    const auto deadline = Clock::now() + control.deadline;
     int running = 1;
     for (;;) {
         if (curl_multi_perform(multi, &running) != CURLM_OK)
             return false;
         if (running == 0)
             break;
-        auto wait = PollSlice;
+        const auto now = Clock::now();
+        if (now >= deadline || (control.cancel && control.cancel->load()))
+            return false;
+        auto wait = std::min<std::chrono::milliseconds>(
+            PollSlice, std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now) +
+                           std::chrono::milliseconds(1));
         if (t.idleClockRunning) {
             const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() -
                                                                                     t.lastActivity);
@@ -160,37 +185,42 @@ bool perform(CURLM* multi, CURL* easy, Transfer& t) {
     return false;
 }
 
-QString fetch(const QString& url) {
+HttpReply fetch(const QString& url, const FetchControl& control) {
     ensureGlobalInit();
     const EasyHandle easy(curl_easy_init());
     const MultiHandle multi(curl_multi_init());
     if (!easy || !multi)
         return {};
     Transfer t;
-    if (!configure(easy.get(), url.toUtf8(), t) || !perform(multi.get(), easy.get(), t) ||
+    if (!configure(easy.get(), url.toUtf8(), t) || !perform(multi.get(), easy.get(), t, control) ||
         t.tooLarge)
         return {};
 
-    // Success is a final 2xx reply; a redirect without a target also ends here, as a 3xx.
+    // A redirect without a target also ends here, as a 3xx.
     long status = 0;
     if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
-        status < 200 || status > 299)
+        status < 100 || status > 999)
         return {};
 
     const char* contentType = nullptr;
     curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
-    return DecodeBody(t.body, QByteArray(contentType)).value_or(QString());
+    return {int(status), DecodeBody(t.body, QByteArray(contentType)).value_or(QString())};
 }
 
 } // namespace
 
-QString MyGetContents(const QString& url) {
+HttpReply HttpGet(const QString& url, const FetchControl& control) {
     try {
-        return fetch(url);
+        return fetch(url, control);
     } catch (...) {
         // Out of memory while growing the body, for instance: still just no answer.
         return {};
     }
+}
+
+QString MyGetContents(const QString& url) {
+    const HttpReply reply = HttpGet(url);
+    return reply.ok() ? reply.body : QString();
 }
 
 } // namespace cw

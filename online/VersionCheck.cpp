@@ -40,7 +40,8 @@ QString CacheBreakingToken() {
 }
 
 std::optional<QList<int>> ParseVersion(const QString& text) {
-    const QStringList parts = text.split(QLatin1Char('.'));
+    const qsizetype sign = text.startsWith(QLatin1Char('+')) ? 1 : 0;
+    const QStringList parts = text.mid(sign).split(QLatin1Char('.'));
     if (parts.size() > 4)
         return std::nullopt;
     QList<int> numbers;
@@ -70,6 +71,24 @@ int CompareVersions(const QList<int>& a, const QList<int>& b) {
     return 0;
 }
 
+QString VersionRequestURL(const QString& endpoint) {
+    return endpoint + QLatin1Char('?') + CacheBreakingToken();
+}
+
+VersionCheckOutcome JudgeVersionAnswer(VersionCheckState& state, const QString& SOFTVERSION,
+                                       const QString& answer) {
+    if (state.VersionCheckCount != 0)
+        return VersionCheckOutcome::AlreadyDone;
+    const QString s = TrimControl(answer);
+    state.SOFTCHECKEDVERSION = s;
+    const auto checkedVersion = ParseVersion(s);
+    const auto thisVersion = ParseVersion(SOFTVERSION);
+    if (!checkedVersion || !thisVersion)
+        return VersionCheckOutcome::NoAnswer;
+    return CompareVersions(*checkedVersion, *thisVersion) > 0 ? VersionCheckOutcome::NewerShown
+                                                              : VersionCheckOutcome::UpToDate;
+}
+
 VersionCheckOutcome RunVersionCheck(VersionCheckState& state, const QString& SOFTVERSION,
                                     const QString& VersionURL,
                                     const std::function<void(const QString& available)>& showDialog,
@@ -78,17 +97,13 @@ VersionCheckOutcome RunVersionCheck(VersionCheckState& state, const QString& SOF
         return VersionCheckOutcome::AlreadyDone;
     try {
         const FetchFunction get = fetch ? fetch : FetchFunction(MyGetContents);
-        const QString s = TrimControl(get(VersionURL + QLatin1Char('?') + CacheBreakingToken()));
-        state.SOFTCHECKEDVERSION = s;
-        const auto checkedVersion = ParseVersion(s);
-        const auto thisVersion = ParseVersion(SOFTVERSION);
-        if (!checkedVersion || !thisVersion)
-            return VersionCheckOutcome::NoAnswer;
-        const bool newer = CompareVersions(*checkedVersion, *thisVersion) > 0;
-        if (newer && showDialog)
-            showDialog(s);
-        ++state.VersionCheckCount;
-        return newer ? VersionCheckOutcome::NewerShown : VersionCheckOutcome::UpToDate;
+        const QString answer = get(VersionRequestURL(VersionURL));
+        const VersionCheckOutcome outcome = JudgeVersionAnswer(state, SOFTVERSION, answer);
+        if (outcome == VersionCheckOutcome::NewerShown && showDialog)
+            showDialog(state.SOFTCHECKEDVERSION);
+        if (outcome != VersionCheckOutcome::NoAnswer)
+            ++state.VersionCheckCount;
+        return outcome;
     } catch (...) {
         return VersionCheckOutcome::NoAnswer;
     }

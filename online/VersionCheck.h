@@ -19,8 +19,8 @@ using FetchFunction = std::function<QString(const QString& url)>;
 QString CacheBreakingToken(const QTime& timeOfDay);
 QString CacheBreakingToken(); // for the local time now
 
-// One to four dot-separated decimal numbers, each 0..65535 ("1.0.0.5", "2.0"); anything else,
-// blanks included, is no version.
+// An optional "+", then one to four dot-separated decimal numbers, each 0..65535 ("1.0.0.5",
+// "2.0", "+1.0.0.5"); anything else, blanks included, is no version.
 std::optional<QList<int>> ParseVersion(const QString& text);
 
 // Compares part by part as numbers, missing parts counting 0: negative when a is older than b,
@@ -39,6 +39,16 @@ enum class VersionCheckOutcome {
     UpToDate,    // the endpoint's version is not newer: counted, nothing shown
     NewerShown,  // the dialog was shown and has been closed: counted
 };
+
+// An endpoint's address with the cache-breaking token as its whole query.
+QString VersionRequestURL(const QString& endpoint);
+
+// What the version endpoint's answer (untrimmed; empty when there was none) means against
+// SOFTVERSION: NoAnswer, UpToDate, or NewerShown when the dialog is to be shown. Stores the
+// trimmed answer in state.SOFTCHECKEDVERSION; counting the check is the caller's, once the
+// dialog (if any) has been closed.
+VersionCheckOutcome JudgeVersionAnswer(VersionCheckState& state, const QString& SOFTVERSION,
+                                       const QString& answer);
 
 // Asks VersionURL + "?" + token for the newest version and compares it with SOFTVERSION.
 // When the answer is newer, showDialog runs with the announced version (also stored in

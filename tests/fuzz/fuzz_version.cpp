@@ -1,7 +1,7 @@
-// Version answers: a text is a version (one to four dot-separated decimal numbers, each at most
-// 65535) or none, exactly; a version prints back to the same parts; comparing is antisymmetric,
-// ignores trailing zero parts and agrees with comparing the parts in order; the check trims the
-// answer before reading it and shows the dialog exactly when the answer is newer.
+// Version answers: a text is a version (an optional "+", then one to four dot-separated decimal
+// numbers, each at most 65535) or none, exactly; a version prints back to the same parts; comparing
+// is antisymmetric, ignores trailing zero parts and agrees with comparing the parts in order; the
+// check trims the answer before reading it and shows the dialog exactly when the answer is newer.
 //
 // Input: the answer, then optionally a NUL byte and the program's own version.
 
@@ -28,10 +28,11 @@ namespace {
 // What a version looks like, written independently of the parser.
 bool LooksLikeVersion(const QString& text) {
     static const QRegularExpression form(
-        QRegularExpression::anchoredPattern(QStringLiteral("[0-9]+(\\.[0-9]+){0,3}")));
+        QRegularExpression::anchoredPattern(QStringLiteral("\\+?[0-9]+(\\.[0-9]+){0,3}")));
     if (!form.match(text).hasMatch())
         return false;
-    for (const QString& part : text.split(QLatin1Char('.'))) {
+    const QString unsigned_ = text.startsWith(QLatin1Char('+')) ? text.mid(1) : text;
+    for (const QString& part : unsigned_.split(QLatin1Char('.'))) {
         qsizetype first = 0;
         while (first + 1 < part.size() && part[first] == QLatin1Char('0'))
             ++first;

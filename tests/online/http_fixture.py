@@ -94,6 +94,22 @@ class Handler(BaseHTTPRequestHandler):
             time.sleep(3)
             self.wfile.write(b"B")
             self.wfile.flush()
+        elif route == "drip":
+            # /drip/<ms>: a reply whose body comes one byte every <ms> milliseconds, for at most
+            # 60 s, so that no idle time-out ever strikes.
+            interval = int(rest[0]) / 1000.0
+            self.wfile.write(b"HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n"
+                             b"Content-Length: 1000\r\n\r\n")
+            self.wfile.flush()
+            started = time.monotonic()
+            try:
+                while time.monotonic() - started < 60:
+                    time.sleep(interval)
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+            except OSError:
+                pass
+            self.close_connection = True
         else:
             self.reply(404, b"<html><body>Not found</body></html>", "text/html")
 

@@ -1,8 +1,11 @@
 #include "HttpFixture.h"
 #include "helpers/HttpFetch.h"
+#include "online/BackgroundFetch.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTest>
+#include <QThread>
 
 using cw::MyGetContents;
 
@@ -19,6 +22,11 @@ private slots:
     void silentServerGivesUpAfterFourSeconds();
     void connectionThatNeverOpensGivesUpAfterFiveSeconds();
     void slowTrickleIsNotCut();
+    void endlessTrickleEndsByTheDeadline();
+    void backgroundAnswerArrivesOnTheOwnersThread_data();
+    void backgroundAnswerArrivesOnTheOwnersThread();
+    void backgroundFetchKeepsOnlyTheLatestRequest();
+    void backgroundFetchGoesAwayAtOnceWhileWaiting();
 
 private:
     std::unique_ptr<HttpFixture> m_http;
@@ -162,6 +170,73 @@ void TestHttpFetch::slowTrickleIsNotCut() {
     const qint64 ms = clock.elapsed();
     qInfo("a reply trickling in every 3 s: complete after %lld ms", ms);
     QVERIFY(ms >= 5900);
+}
+
+void TestHttpFetch::endlessTrickleEndsByTheDeadline() {
+    // A byte every 3.9 s never trips the idle rule; only the deadline of the whole call ends it.
+    QElapsedTimer clock;
+    clock.start();
+    const cw::HttpReply reply = cw::HttpGet(m_http->url("/drip/3900"));
+    const qint64 ms = clock.elapsed();
+    qInfo("a reply dripping a byte every 3.9 s: given up after %lld ms", ms);
+    QCOMPARE(reply.status, 0);
+    QCOMPARE(reply.body, QString());
+    QVERIFY2(ms >= cw::FetchDeadline.count() - 100 && ms < cw::FetchDeadline.count() + 1500,
+             qPrintable(QString::number(ms)));
+}
+
+void TestHttpFetch::backgroundAnswerArrivesOnTheOwnersThread_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("body");
+    QTest::newRow("text") << "/text/1.0.0.5" << 200 << "1.0.0.5";
+    QTest::newRow("error page keeps its status")
+        << "/status/404" << 404 << "<html><body><h1>Error</h1></body></html>";
+    QTest::newRow("no reply") << "" << 0 << "";
+}
+
+void TestHttpFetch::backgroundAnswerArrivesOnTheOwnersThread() {
+    QFETCH(QString, path);
+    const QString url = path.isEmpty() ? HttpFixture::refusedUrl() : m_http->url(path);
+    cw::BackgroundFetch fetch;
+    QThread* deliveredOn = nullptr;
+    connect(&fetch, &cw::BackgroundFetch::finished, this,
+            [&] { deliveredOn = QThread::currentThread(); });
+    QSignalSpy answers(&fetch, &cw::BackgroundFetch::finished);
+    fetch.get(url);
+    QVERIFY(fetch.isRunning());
+    QVERIFY(answers.wait(10000));
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0][0].toString(), url);
+    QTEST(answers[0][1].toInt(), "status");
+    QTEST(answers[0][2].toString(), "body");
+    QCOMPARE(deliveredOn, QThread::currentThread());
+    QVERIFY(!fetch.isRunning());
+}
+
+void TestHttpFetch::backgroundFetchKeepsOnlyTheLatestRequest() {
+    cw::BackgroundFetch fetch;
+    QSignalSpy answers(&fetch, &cw::BackgroundFetch::finished);
+    fetch.get(m_http->url("/silent"));
+    fetch.get(m_http->url("/text/second"));
+    QVERIFY(answers.wait(10000));
+    // The abandoned request would have answered (empty) after 4 s; it never does.
+    QTest::qWait(4500);
+    QCOMPARE(answers.size(), 1);
+    QCOMPARE(answers[0][2].toString(), QStringLiteral("second"));
+}
+
+void TestHttpFetch::backgroundFetchGoesAwayAtOnceWhileWaiting() {
+    for (const QString& path : {QStringLiteral("/silent"), QStringLiteral("/drip/500"),
+                                QStringLiteral("/to-port/%1").arg(m_http->stuckPort())}) {
+        auto fetch = std::make_unique<cw::BackgroundFetch>();
+        fetch->get(m_http->url(path));
+        QTest::qWait(300);
+        QElapsedTimer clock;
+        clock.start();
+        fetch.reset();
+        QVERIFY2(clock.elapsed() < 500, qPrintable(path));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestHttpFetch)

@@ -8,10 +8,15 @@
 #include <QTemporaryDir>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
+#include <unistd.h>
 
 using namespace cw;
 
@@ -46,6 +51,31 @@ void showAndClose(TVersionForm& form, const QString& available, Seen& seen) {
     form.exec();
 }
 
+// Notes what the dialog shows as soon as it is up, then presses Close; for showings that come
+// up later, from an answer in the background.
+class CloseWhenShown : public QObject {
+public:
+    CloseWhenShown(TVersionForm& form, Seen& seen) : m_form(form), m_seen(seen) { startTimer(20); }
+
+protected:
+    void timerEvent(QTimerEvent*) override {
+        if (!m_form.isVisible())
+            return;
+        m_seen.shown = true;
+        m_seen.installed = m_form.InstalledLabel->text();
+        m_seen.available = m_form.AvailableLabel->text();
+        m_seen.messageVisible = m_form.MessageLabel->isVisible();
+        m_seen.message = m_form.MessageLabel->text();
+        m_seen.outerHeight = m_form.frameGeometry().height();
+        m_seen.clientHeight = m_form.height();
+        QTest::mouseClick(m_form.CloseBtn, Qt::LeftButton);
+    }
+
+private:
+    TVersionForm& m_form;
+    Seen& m_seen;
+};
+
 } // namespace
 
 class TestVersionCheck : public QObject {
@@ -70,6 +100,8 @@ private slots:
     void messageLinks();
     void downloadLinkOpensPageAndEndsProgram();
     void mainWindowChecksOnceAndShowsTheDialog();
+    void windowAnswersDuringTheCheckWhichEndsByItsDeadline();
+    void closingTheWindowDuringTheCheckIsQuick();
 
 private:
     std::unique_ptr<HttpFixture> m_http;
@@ -114,7 +146,9 @@ void TestVersionCheck::parseVersion_data() {
     QTest::newRow("huge part") << "99999999999999999999" << QList<int>{};
     QTest::newRow("empty part") << "1..2" << QList<int>{};
     QTest::newRow("trailing dot") << "1.0." << QList<int>{};
-    QTest::newRow("sign") << "+1.0" << QList<int>{};
+    QTest::newRow("plus sign") << "+1.0.0.5" << QList<int>{1, 0, 0, 5};
+    QTest::newRow("two signs") << "++1.0" << QList<int>{};
+    QTest::newRow("sign inside") << "1.+0" << QList<int>{};
     QTest::newRow("negative") << "-1" << QList<int>{};
     QTest::newRow("blank inside") << "1. 0" << QList<int>{};
     QTest::newRow("letter") << "1.0a" << QList<int>{};
@@ -267,20 +301,20 @@ void TestVersionCheck::dialogMessage() {
     QFETCH(bool, messageShown);
     QFETCH(QString, message);
     TVersionForm form;
-    QStringList asked;
-    form.setFetchFunction([&](const QString& url) {
-        asked << url;
-        return MyGetContents(url);
-    });
     const QString messageUrl =
         path.isEmpty() ? HttpFixture::refusedUrl(QStringLiteral("/msg")) : m_http->url(path);
     form.setVersionMessageURL(messageUrl);
     form.setSoftVersion(QStringLiteral("1.0.0.4"));
+    form.setCheckedVersion(QStringLiteral("1.0.0.5"));
 
     // Shown twice, as a dialog reused within a run would be: the message is fetched each time.
     for (int showing = 1; showing <= 2; ++showing) {
         Seen seen;
-        showAndClose(form, QStringLiteral("1.0.0.5"), seen);
+        CloseWhenShown closer(form, seen);
+        QSignalSpy closed(&form, &TVersionForm::Closed);
+        form.ShowWhenReady();
+        QVERIFY(!form.isVisible()); // not before the message is in
+        QVERIFY(closed.wait(10000));
         QVERIFY(seen.shown);
         QCOMPARE(seen.installed, QStringLiteral("Installed Version: 1.0.0.4"));
         QCOMPARE(seen.available, QStringLiteral("Available Version: 1.0.0.5"));
@@ -289,8 +323,6 @@ void TestVersionCheck::dialogMessage() {
             QCOMPARE(seen.message, message);
         QCOMPARE(seen.outerHeight, messageShown ? TVersionForm::HeightWithMessage
                                                 : TVersionForm::HeightWithoutMessage);
-        QCOMPARE(asked.size(), showing);
-        QVERIFY(asked.last().startsWith(messageUrl + QLatin1Char('?')));
         QVERIFY(!form.isVisible());
     }
 }
@@ -304,7 +336,6 @@ void TestVersionCheck::dialogLayoutKeepsEverythingInside_data() {
 void TestVersionCheck::dialogLayoutKeepsEverythingInside() {
     QFETCH(QString, dis);
     TVersionForm form;
-    form.setFetchFunction([](const QString&) { return QString(); });
     form.setSoftVersion(QStringLiteral("65535.65535.65535.65535"));
     form.setCheckedVersion(QStringLiteral("65535.65535.65535.65535"));
     form.show();
@@ -421,34 +452,83 @@ void TestVersionCheck::mainWindowChecksOnceAndShowsTheDialog() {
     TVersionForm form(&w);
     w.VersionForm = &form;
     w.Paths.SOFTVERSION = QStringLiteral("1.0.0.4");
-    w.Paths.VersionURL = m_http->url("/text/1.0.0.5");
+    w.Paths.VersionURL = m_http->url("/text/%2B1.0.0.5");
     w.Paths.VersionMessageURL = m_http->url("/text/Faster%20start");
 
     Seen seen;
-    auto noteAndClose = [&] {
-        QTimer::singleShot(0, &form, [&] {
-            seen.shown = form.isVisible();
-            seen.installed = form.InstalledLabel->text();
-            seen.available = form.AvailableLabel->text();
-            seen.message = form.MessageLabel->text();
-            if (form.isVisible())
-                QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
-        });
-    };
-    noteAndClose();
-    w.CheckVersion();
+    {
+        CloseWhenShown closer(form, seen);
+        w.CheckVersion();
+        QVERIFY(w.VersionCheckRunning());
+        QTRY_VERIFY_WITH_TIMEOUT(!w.VersionCheckRunning(), 10000);
+    }
     QVERIFY(seen.shown);
     QCOMPARE(seen.installed, QStringLiteral("Installed Version: 1.0.0.4"));
-    QCOMPARE(seen.available, QStringLiteral("Available Version: 1.0.0.5"));
+    QCOMPARE(seen.available, QStringLiteral("Available Version: +1.0.0.5"));
     QCOMPARE(seen.message, QStringLiteral("Faster start"));
 
     // Once per run: a completed check does not ask again.
     seen = Seen();
-    noteAndClose();
+    CloseWhenShown closer(form, seen);
     w.CheckVersion();
-    QCoreApplication::processEvents();
+    QVERIFY(!w.VersionCheckRunning());
+    QTest::qWait(300);
     QVERIFY(!seen.shown);
 }
 
-QTEST_MAIN(TestVersionCheck)
+void TestVersionCheck::windowAnswersDuringTheCheckWhichEndsByItsDeadline() {
+    cw::QtUserDialogs dialogs;
+    QTemporaryDir dir;
+    TMainForm w(dialogs, dir.filePath(QStringLiteral("clipwright")), m_http->url(QString()));
+    TVersionForm form(&w);
+    w.VersionForm = &form;
+    // A version endpoint that sends a byte every 3.9 s: never idle long enough to be dropped.
+    w.Paths.VersionURL = m_http->url("/drip/3900");
+    QElapsedTimer clock;
+    clock.start();
+    w.show();
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QTRY_VERIFY(w.VersionCheckRunning()); // started by the first activation
+
+    // A click on the "Video Player" tab takes effect at once, while the answer trickles in.
+    QTabBar* tabs = w.MainPageControl->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QCOMPARE(w.MainPageControl->currentIndex(), 1);
+    QVERIFY(w.VersionCheckRunning());
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+
+    // The fetch gives up by its deadline; the check stays open and shows nothing.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.VersionCheckRunning(), int(cw::FetchDeadline.count()) + 3000);
+    const qint64 ms = clock.elapsed();
+    qInfo("the check against a dripping endpoint ended after %lld ms", ms);
+    QVERIFY(ms >= cw::FetchDeadline.count() - 100);
+    QVERIFY(!form.isVisible());
+}
+
+void TestVersionCheck::closingTheWindowDuringTheCheckIsQuick() {
+    cw::QtUserDialogs dialogs;
+    QTemporaryDir dir;
+    auto w = std::make_unique<TMainForm>(dialogs, dir.filePath(QStringLiteral("clipwright")),
+                                         m_http->url(QString()));
+    w->Paths.VersionURL = m_http->url("/silent");
+    w->show();
+    w->CheckVersion();
+    QTest::qWait(300);
+    QVERIFY(w->VersionCheckRunning());
+    QElapsedTimer clock;
+    clock.start();
+    w->close();
+    w.reset();
+    QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
+}
+
+int main(int argc, char* argv[]) {
+    // The main window's welcome browser refuses to start as root with its sandbox on.
+    if (geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QApplication app(argc, argv);
+    TestVersionCheck test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_versioncheck.moc"

@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         TVersionForm form;
         form.setSoftVersion(QStringLiteral("1.0.0.1"));
         form.setCheckedVersion(QStringLiteral("1.1.0.0"));
-        form.setFetchFunction([&](const QString&) { return withMessage ? message : QString(); });
+        form.setMessageAnswer(withMessage ? message : QString());
         form.show();
         for (int i = 0; i < 20; ++i) {
             QApplication::processEvents();
