@@ -16,7 +16,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clipwright"));
     // No display name: Qt would append it to every caption ("Warning — Clipwright").
-    QApplication::setDesktopFileName(QStringLiteral("clipwright"));
+    // The desktop file's name: on Wayland the window gets its icon and task bar entry from it.
+    QApplication::setDesktopFileName(QStringLiteral(CLIPWRIGHT_APP_ID));
     cw::InstallLook(app);
 
     cw::QtUserDialogs dialogs;

@@ -18,7 +18,7 @@ namespace {
 // Our icon names and the freedesktop names that stand for the same thing.
 const QHash<QString, QString>& ThemeNames() {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("clipwright"), QStringLiteral("clipwright")},
+        {QStringLiteral("clipwright"), QStringLiteral(CLIPWRIGHT_APP_ID)},
         {QStringLiteral("close"), QStringLiteral("application-exit")},
         {QStringLiteral("save"), QStringLiteral("document-save")},
         {QStringLiteral("open"), QStringLiteral("document-open")},
