@@ -55,6 +55,7 @@ applies the other options in the order given:
                     snippet is made: a refused input is still saved
   --output FILE     writes the snippet to FILE (UTF-8 with a byte-order mark)
                     instead of standard output
+  --list-keys       lists the keys that --set takes, one a line
   --help            shows this text
 
 Exit status:
@@ -95,6 +96,12 @@ int main(int argc, char* argv[]) {
             const QString& arg = args[i];
             if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
                 std::fputs(Usage, stdout);
+                return 0;
+            }
+            // For shell completion: the keys as the program knows them, not as a text lists them.
+            if (arg == QLatin1String("--list-keys")) {
+                for (const cw::FieldInfo& info : cw::Fields)
+                    std::printf("%s\n", info.key);
                 return 0;
             }
             static const QStringList takingValue = {
