@@ -10,9 +10,12 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
-    // The web engine refuses to start as root with its sandbox on.
+    // The welcome browser's engine is loaded after the first paint, but reads these at its
+    // start: it refuses to run as root with its sandbox on, and it draws through a context
+    // shared with the toolkit, which only the application's construction can set up.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clipwright"));
     // No display name: Qt would append it to every caption ("Warning — Clipwright").

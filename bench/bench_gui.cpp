@@ -104,6 +104,7 @@ int RunOne(int argc, char* argv[], bool app, qint64 startNs) {
         auto m =
             std::make_unique<TMainForm>(dialogs, QString(), QStringLiteral("http://127.0.0.1:9"));
         main = m.get();
+        main->WelcomeModuleFile = QStringLiteral(WELCOME_MODULE_FILE);
         about = std::make_unique<TAboutForm>(main->Paths, dialogs, main);
         version = std::make_unique<TVersionForm>(main);
         main->AboutForm = about.get();
@@ -127,8 +128,8 @@ int RunOne(int argc, char* argv[], bool app, qint64 startNs) {
         WaitFor([&] { return main->WelcomeBrowser != nullptr; });
         browserMs = clock.nsecsElapsed() / 1e6;
         bool loaded = false;
-        QObject::connect(main->WelcomeBrowser, &QWebEngineView::loadFinished,
-                         [&](bool) { loaded = true; });
+        QObject::connect(qobject_cast<QWebEngineView*>(main->WelcomeBrowser),
+                         &QWebEngineView::loadFinished, [&](bool) { loaded = true; });
         WaitFor([&] { return loaded; });
         placeholderMs = clock.nsecsElapsed() / 1e6;
 

@@ -10,6 +10,8 @@
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
 #include "forms/VersionFrm.h"
+#include "forms/WelcomeModule.h"
+#include "forms/WelcomePane.h"
 #include "helpers/FileNames.h"
 #include "helpers/PreviewServer.h"
 #include "online/BackgroundFetch.h"
@@ -32,8 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineView>
 
 using cw::PlayerSettings;
 
@@ -227,6 +227,9 @@ void TMainForm::BuildWelcomeTab(QWidget* page) {
     Panel13 = Named(new QFrame(page), "Panel13");
     auto* browserLayout = new QVBoxLayout(Panel13);
     browserLayout->setContentsMargins(8, 8, 8, 8);
+    WelcomePages = Named(new cw::WelcomePane(LoadingPage, Panel13), "WelcomePages");
+    browserLayout->addWidget(WelcomePages);
+    WelcomeModuleFile = cw::WelcomeModuleFile();
 
     auto* layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -479,6 +482,8 @@ void TMainForm::Connect() {
     connect(HomeBtn, &QPushButton::clicked, this, &TMainForm::HomeBtnClick);
     connect(BackBtn, &QPushButton::clicked, this, &TMainForm::BackBtnClick);
     connect(ForwardBtn, &QPushButton::clicked, this, &TMainForm::ForwardBtnClick);
+    connect(WelcomePages, &cw::WelcomePane::CommandStateChange, this,
+            &TMainForm::WelcomeBrowserCommandStateChange);
     connect(ClearYouTubeLinkBtn, &QToolButton::clicked, this, &TMainForm::SettingsClearBtnClick);
     connect(PresetDataCB, &QComboBox::activated, this, &TMainForm::PresetDataCBChange);
     connect(WidthEdit, &cw::NumericEdit::KeyUp, this, &TMainForm::WidthEditKeyUp);
@@ -755,21 +760,13 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 }
 
 void TMainForm::CreateWelcomeBrowser() {
-    if (WelcomeBrowser)
+    if (m_browserTried)
         return;
-    WelcomeBrowser = Named(new QWebEngineView(Panel13), "WelcomeBrowser");
-    Panel13->layout()->addWidget(WelcomeBrowser);
-    QAction* back = WelcomeBrowser->pageAction(QWebEnginePage::Back);
-    QAction* forward = WelcomeBrowser->pageAction(QWebEnginePage::Forward);
-    connect(back, &QAction::changed, this,
-            [this, back] { WelcomeBrowserCommandStateChange(2, back->isEnabled()); });
-    connect(forward, &QAction::changed, this,
-            [this, forward] { WelcomeBrowserCommandStateChange(1, forward->isEnabled()); });
-    // The placeholder first, then the welcome page once the placeholder is up.
-    connect(
-        WelcomeBrowser, &QWebEngineView::loadFinished, this,
-        [this](bool) { WelcomeBrowser->load(QUrl(Paths.WelcomeURL)); }, Qt::SingleShotConnection);
-    WelcomeBrowser->setHtml(LoadingPage);
+    m_browserTried = true;
+    if (!WelcomePages->CreateBrowser(WelcomeModuleFile))
+        return;
+    WelcomeBrowser = Named(WelcomePages->Browser(), "WelcomeBrowser");
+    WelcomePages->Navigate(QUrl(Paths.WelcomeURL));
 }
 
 // ------------------------------------------------------------------ commands
@@ -826,22 +823,16 @@ void TMainForm::TopLogoClick() {
 void TMainForm::HomeBtnClick() {
     Guard([this] {
         CreateWelcomeBrowser();
-        WelcomeBrowser->load(QUrl(Paths.WelcomeURL));
+        WelcomePages->Navigate(QUrl(Paths.WelcomeURL));
     });
 }
 
 void TMainForm::BackBtnClick() {
-    Guard([this] {
-        if (WelcomeBrowser)
-            WelcomeBrowser->back();
-    });
+    Guard([this] { WelcomePages->Back(); });
 }
 
 void TMainForm::ForwardBtnClick() {
-    Guard([this] {
-        if (WelcomeBrowser)
-            WelcomeBrowser->forward();
-    });
+    Guard([this] { WelcomePages->Forward(); });
 }
 
 void TMainForm::WelcomeBrowserCommandStateChange(int Command, bool Enable) {

@@ -18,7 +18,6 @@ class QRadioButton;
 class QTabWidget;
 class QToolButton;
 class QFrame;
-class QWebEngineView;
 class TAboutForm;
 class TVersionForm;
 
@@ -29,6 +28,7 @@ class NumericEdit;
 class PresetList;
 class ColorPicker;
 class ClickableLabel;
+class WelcomePane;
 } // namespace cw
 
 // The program's working window: the editor of every generator input, the output pane, the
@@ -119,7 +119,12 @@ public:
     QPushButton* BackBtn = nullptr;
     QPushButton* ForwardBtn = nullptr;
     QFrame* Panel13 = nullptr;
-    QWebEngineView* WelcomeBrowser = nullptr;
+    // The placeholder, the browser or a page of the program's own.
+    cw::WelcomePane* WelcomePages = nullptr;
+    // The browser's view, from the welcome-browser module; nullptr until made, or without it.
+    QWidget* WelcomeBrowser = nullptr;
+    // The module file; the program's own place unless a test points elsewhere before the paint.
+    QString WelcomeModuleFile;
 
     // Editor controls, named as the fields.
     QLineEdit* YouTubeEdit = nullptr;
@@ -195,6 +200,7 @@ private:
     bool m_shown = false;
     bool m_painted = false;
     bool m_activated = false;
+    bool m_browserTried = false;
     // Serves the preview page over http, started by the first preview.
     cw::PreviewServer* m_previewServer = nullptr;
     void VersionAnswered(const QString& url, int status, const QString& body);

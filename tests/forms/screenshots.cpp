@@ -53,9 +53,11 @@ int main(int argc, char* argv[]) {
     main.Paths.SOFTVERSION = QStringLiteral(CLIPWRIGHT_VERSION);
     TAboutForm about(main.Paths, dialogs, &main);
     main.AboutForm = &about;
+    main.WelcomeModuleFile = QStringLiteral(WELCOME_MODULE_FILE);
     main.show();
     Settle(1500);
-    main.WelcomeBrowser->setHtml(SampleWelcome);
+    if (auto* view = qobject_cast<QWebEngineView*>(main.WelcomeBrowser))
+        view->setHtml(SampleWelcome);
     Settle(1500);
     main.grab().save(out + QStringLiteral("/welcome.png"));
 

@@ -1,14 +1,18 @@
 #include "FakeDialogs.h"
+#include "PageServer.h"
 #include "core/EmbedCode.h"
 #include "files/OutputFiles.h"
 #include "forms/AboutFrm.h"
 #include "forms/Controls.h"
 #include "forms/MainFrm.h"
+#include "forms/WelcomePane.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +24,9 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
-#include <QWebEngineHistory>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 
@@ -36,8 +40,9 @@ struct Window {
     FakeDialogs dialogs;
     std::unique_ptr<TMainForm> w;
 
-    Window() {
-        w = std::make_unique<TMainForm>(dialogs, exe(), QStringLiteral("http://127.0.0.1:9"));
+    explicit Window(const QString& root = QStringLiteral("http://127.0.0.1:9")) {
+        w = std::make_unique<TMainForm>(dialogs, exe(), root);
+        w->WelcomeModuleFile = QStringLiteral(WELCOME_MODULE_FILE);
     }
     QString exe() const { return dir.filePath(QStringLiteral("clipwright")); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -53,6 +58,32 @@ void WriteFile(const QString& path, const QByteArray& bytes) {
 QByteArray ReadFile(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QWebEngineView* View(const TMainForm& w) {
+    return qobject_cast<QWebEngineView*>(w.WelcomeBrowser);
+}
+
+QString PageText(QWebEngineView* view) {
+    QString text;
+    bool done = false;
+    view->page()->toPlainText([&](const QString& t) {
+        text = t;
+        done = true;
+    });
+    return QTest::qWaitFor([&] { return done; }, 10000) ? text : QString();
+}
+
+// The welcome page of the maker's site, with links of every kind to a second page.
+void ServeWelcome(PageServer& server) {
+    server.pages[QStringLiteral("/apps/clipwright/welcome.php")] =
+        "<html><body style=\"margin:0\">"
+        "<a id=\"next\" href=\"/second.html\" style=\"display:block;height:60px\">next</a>"
+        "<a id=\"blank\" href=\"/blank.html\" target=\"_blank\">new window</a>"
+        "</body></html>";
+    server.pages[QStringLiteral("/second.html")] = "<html><body>second page</body></html>";
+    server.pages[QStringLiteral("/blank.html")] = "<html><body>blank page</body></html>";
+    server.pages[QStringLiteral("/popup.html")] = "<html><body>popup page</body></html>";
 }
 
 } // namespace
@@ -80,6 +111,10 @@ private slots:
     void commandsOpenPages();
     void moreOptionsTab();
     void welcomePageAndHistory();
+    void welcomeOfflinePageRetries();
+    void welcomeNewWindowLinksStayInView();
+    void welcomeModuleMissing_data();
+    void welcomeModuleMissing();
     void welcomeCommandState_data();
     void welcomeCommandState();
     void aboutCentres_data();
@@ -617,42 +652,137 @@ void TestMainForm::commandsOpenPages() {
                           QStringLiteral("http://127.0.0.1:9")}));
 }
 
-// The real web engine, offscreen: placeholder, then the welcome address; Back, Forward and
-// Home follow the browser's history.
+// The real web engine, offscreen, on a local site: the placeholder until the welcome page is
+// shown; Back, Forward and Home follow the browser's history, which never holds the placeholder.
 void TestMainForm::welcomePageAndHistory() {
-    Window f;
+    PageServer server;
+    ServeWelcome(server);
+    Window f(server.url());
     TMainForm& w = *f.w;
     w.MainPageControl->setCurrentIndex(1);
     w.show();
     QCOMPARE(w.MainPageControl->currentIndex(), 0);
     QCOMPARE(w.VideoSettingsPageControl->currentIndex(), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomeBrowser != nullptr, 10000);
+    QVERIFY(w.WelcomePages->Placeholder->isVisible());
+    QCOMPARE(w.WelcomePages->Placeholder->text(), TMainForm::LoadingPage);
+
+    QTRY_VERIFY_WITH_TIMEOUT(View(w) != nullptr, 10000);
+    QCOMPARE(w.WelcomeBrowser->objectName(), QStringLiteral("WelcomeBrowser"));
     const QUrl welcome(w.Paths.WelcomeURL);
-    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), welcome, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomeBrowser->isVisible(), 20000);
+    QVERIFY(!w.WelcomePages->Placeholder->isVisible());
+    QVERIFY(!w.BackBtn->isEnabled());
+    QVERIFY(!w.ForwardBtn->isEnabled());
+
+    // A link followed with the mouse, then back: the first page is the welcome page.
+    QTRY_VERIFY_WITH_TIMEOUT(PageText(View(w)).contains(QStringLiteral("next")), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(View(w)->focusProxy() != nullptr, 10000);
+    QTest::mouseClick(View(w)->focusProxy(), Qt::LeftButton, {}, QPoint(20, 20));
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), QUrl(server.url(QStringLiteral("/second.html"))),
+                              20000);
     QTRY_VERIFY_WITH_TIMEOUT(w.BackBtn->isEnabled(), 20000);
     QVERIFY(!w.ForwardBtn->isEnabled());
 
     w.BackBtn->click();
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), welcome, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(w.ForwardBtn->isEnabled(), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.BackBtn->isEnabled(), 20000);
-    QString text;
-    QTRY_VERIFY_WITH_TIMEOUT(
-        (w.WelcomeBrowser->page()->toPlainText([&](const QString& t) { text = t; }),
-         text.contains(QStringLiteral("Page loading, please wait ..."))),
-        20000);
+    QVERIFY(!PageText(View(w)).contains(QStringLiteral("Page loading")));
 
     w.ForwardBtn->click();
-    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(PageText(View(w)).contains(QStringLiteral("second page")), 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.ForwardBtn->isEnabled(), 20000);
 
-    // Home from the placeholder: a new navigation, so nothing lies ahead any more.
+    // Home from a step back: a new navigation, so nothing lies ahead any more.
     w.BackBtn->click();
     QTRY_VERIFY_WITH_TIMEOUT(w.ForwardBtn->isEnabled(), 20000);
     w.HomeBtn->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.ForwardBtn->isEnabled(), 20000);
-    // History and address change in separate steps of the engine: wait for both.
-    QTRY_COMPARE_WITH_TIMEOUT(w.WelcomeBrowser->url(), welcome, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), welcome, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(w.BackBtn->isEnabled(), 20000);
+    QVERIFY(f.dialogs.log.isEmpty());
+}
+
+// Offline, the tab says so in a page of its own; Retry with the mouse loads the page once the
+// site answers.
+void TestMainForm::welcomeOfflinePageRetries() {
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        port = probe.serverPort();
+    }
+    Window f(QStringLiteral("http://127.0.0.1:%1").arg(port));
+    TMainForm& w = *f.w;
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message->isVisible(), 20000);
+    QCOMPARE(w.WelcomePages->Message->text(),
+             QStringLiteral("The welcome page could not be loaded."));
+    QVERIFY(w.WelcomePages->RetryLink->isVisible());
+    QVERIFY(!w.WelcomeBrowser->isVisible());
+    QVERIFY(!w.BackBtn->isEnabled());
+
+    PageServer server(port);
+    QVERIFY(server.isListening());
+    ServeWelcome(server);
+    QTest::mouseClick(w.WelcomePages->RetryLink, Qt::LeftButton, {},
+                      w.WelcomePages->RetryLink->rect().center());
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomeBrowser->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(PageText(View(w)).contains(QStringLiteral("new window")), 20000);
+    QVERIFY(f.dialogs.log.isEmpty());
+}
+
+// Links that ask for a new window (target="_blank", window.open) open in the same view.
+void TestMainForm::welcomeNewWindowLinksStayInView() {
+    PageServer server;
+    ServeWelcome(server);
+    Window f(server.url());
+    TMainForm& w = *f.w;
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(View(w) != nullptr, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(PageText(View(w)).contains(QStringLiteral("new window")), 20000);
+
+    View(w)->page()->runJavaScript(QStringLiteral("document.getElementById('blank').click()"));
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), QUrl(server.url(QStringLiteral("/blank.html"))),
+                              20000);
+    View(w)->page()->runJavaScript(QStringLiteral("window.open('/popup.html')"));
+    QTRY_COMPARE_WITH_TIMEOUT(View(w)->url(), QUrl(server.url(QStringLiteral("/popup.html"))),
+                              20000);
+    QTRY_VERIFY_WITH_TIMEOUT(PageText(View(w)).contains(QStringLiteral("popup page")), 20000);
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    QCOMPARE(
+        std::count_if(windows.begin(), windows.end(), [](QWidget* t) { return t->isVisible(); }),
+        1);
+}
+
+// Without a working browser module the tab says so, and the rest of the window works.
+void TestMainForm::welcomeModuleMissing_data() {
+    QTest::addColumn<QString>("file");
+    QTest::newRow("missing") << QStringLiteral("missing.so");
+    QTest::newRow("not a library") << QStringLiteral("garbage.so");
+    QTest::newRow("not our module") << QStringLiteral(QT_CORE_LIBRARY);
+}
+
+void TestMainForm::welcomeModuleMissing() {
+    QFETCH(QString, file);
+    Window f;
+    TMainForm& w = *f.w;
+    WriteFile(f.path(QStringLiteral("garbage.so")), QByteArray(4096, '\x7f'));
+    w.WelcomeModuleFile = QFileInfo(file).isAbsolute() ? file : f.path(file);
+    w.show();
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message->isVisible(), 10000);
+    QCOMPARE(w.WelcomePages->Message->text(), QStringLiteral("The welcome page is not available."));
+    QVERIFY(!w.WelcomePages->RetryLink->isVisible());
+    QVERIFY(w.WelcomeBrowser == nullptr);
+    w.HomeBtn->click();
+    w.BackBtn->click();
+    QVERIFY(w.WelcomePages->Message->isVisible());
+
+    w.MainPageControl->setCurrentIndex(1);
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
+    w.GoBtn->click();
+    QVERIFY(w.OutputText().contains(QStringLiteral("AbCdEfGhIjK")));
     QVERIFY(f.dialogs.log.isEmpty());
 }
 
@@ -767,6 +897,7 @@ int main(int argc, char* argv[]) {
     // The web engine refuses to start as root with its sandbox on.
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     TestMainForm test;
     return QTest::qExec(&test, argc, argv);
