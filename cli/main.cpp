@@ -45,7 +45,12 @@ applies the other options in the order given:
                     and the options for today's web:
                       PrivacyModeCB StartAtEdit (90, 1:30, 1:02:03, 1h2m3s)
                       MuteCB LoopCB ModernAttributesCB PlayerTitleEdit
-                      LazyLoadCB ResponsiveCB
+                      LazyLoadCB ResponsiveCB LitePlayerCB
+                    and the player keys:
+                      EndAtEdit (as StartAtEdit) CaptionsCB
+                      CaptionLanguageEdit InterfaceLanguageEdit (en, fr-ca)
+                      PlaysInlineCB NoKeyboardCB NoFullscreenCB WhiteBarCB
+                      CleanAddressCB
   --link URL        the video's web link; the same as --set YouTubeEdit=URL
   --time TIME       the time of day that names the snippet's element ids,
                     as HH:MM:SS.zzz (default: the local clock now)

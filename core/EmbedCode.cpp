@@ -4,7 +4,7 @@
 #include "StartTime.h"
 #include "helpers/ColorText.h"
 
-#include <charconv>
+#include <QRegularExpression>
 
 namespace cw {
 
@@ -35,15 +35,18 @@ QString LeadingId(const QString& rest) {
     return rest.left(n);
 }
 
-// Index just past a "v=" that starts a query parameter, or -1.
-qsizetype FindVideoParameter(const QString& lower) {
+// Index just past a parameter name (such as "v=") that starts a query parameter, or -1.
+qsizetype FindParameter(const QString& lower, QLatin1String name) {
     static const QString starts = QStringLiteral("?&;#"); // ";" ends an HTML-escaped "&amp;"
-    for (qsizetype at = lower.indexOf(QLatin1String("v=")); at >= 0;
-         at = lower.indexOf(QLatin1String("v="), at + 1)) {
+    for (qsizetype at = lower.indexOf(name); at >= 0; at = lower.indexOf(name, at + 1)) {
         if (at > 0 && starts.contains(lower[at - 1]))
-            return at + 2;
+            return at + name.size();
     }
     return -1;
+}
+
+qsizetype FindVideoParameter(const QString& lower) {
+    return FindParameter(lower, QLatin1String("v="));
 }
 
 // Index just past the leftmost path segment that names a video, or -1.
@@ -105,50 +108,167 @@ QString ExtractVideoId(const QString& link) {
     return {};
 }
 
+QString ExtractPlaylistId(const QString& link) {
+    const QString yt = TrimControl(link);
+    if (const qsizetype at = FindParameter(LowerAZ(yt), QLatin1String("list=")); at >= 0)
+        return LeadingId(yt.mid(at));
+    return {};
+}
+
+bool IsLanguageTag(const QString& text) {
+    // Language, then optionally a script, a region and variants (RFC 5646, without the rare
+    // extension and private-use parts).
+    static const QRegularExpression tag(
+        QStringLiteral("^[a-z]{2,3}(-[a-z]{4})?(-([a-z]{2}|[0-9]{3}))?"
+                       "(-([a-z0-9]{5,8}|[0-9][a-z0-9]{3}))*$"),
+        QRegularExpression::CaseInsensitiveOption);
+    return tag.match(text).hasMatch();
+}
+
 QString RunSuffix(const QTime& timeOfDay) {
-    const double t = timeOfDay.msecsSinceStartOfDay() / 86400000.0;
-    // The day fraction in general format with 15 significant digits ("0.604341701388889",
-    // "5.78703703703704E-5"), independent of the locale.
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, t, std::chars_format::general, 15);
-    QString written = QString::fromLatin1(buffer, result.ptr - buffer);
-    if (const qsizetype e = written.indexOf(QLatin1Char('e')); e >= 0) {
-        const int exponent = written.mid(e + 1).toInt();
-        written = written.left(e) + QLatin1String("E") + QString::number(exponent);
-    }
-    // Its 8th to 15th significant digits; only letters and digits, so that the suffix stays
-    // valid in a script name.
-    QString suffix;
-    for (const QChar c : written.mid(9)) {
-        if (c.isLetterOrNumber() && c.unicode() < 128)
-            suffix += c;
-    }
-    return suffix;
+    return QStringLiteral("%1").arg(timeOfDay.msecsSinceStartOfDay(), 8, 10, QLatin1Char('0'));
 }
 
 namespace {
 
-// The frame's attributes of today's options, after its classic ones.
+// What a link asks the player to show: a video, a video inside a playlist, or a playlist.
+struct Target {
+    QString video;
+    QString playlist;
+};
+
+std::optional<Target> ReadTarget(const QString& link) {
+    Target t{ExtractVideoId(link), ExtractPlaylistId(link)};
+    if (!t.video.isEmpty())
+        return t;
+    const QString lower = LowerAZ(link);
+    if (!t.playlist.isEmpty() && (lower.contains(QLatin1String("/playlist?")) ||
+                                  lower.contains(QLatin1String("/videoseries?"))))
+        return t;
+    return std::nullopt;
+}
+
+// The frame's attributes of today's options, after its classic ones. The click-to-load
+// player always gets the permissions (autoplay among them) and the referrer policy, fills
+// its block and is not lazy (it is made on the click, in view).
 QString ModernFrameAttributes(const PlayerSettings& s) {
     QString attributes;
-    if (s.ModernAttributesCB) {
+    if (s.ModernAttributesCB || s.LitePlayerCB) {
         QString title = TrimControl(s.PlayerTitleEdit);
         if (title.isEmpty())
             title = PlayerSettings().PlayerTitleEdit;
         title.replace(QLatin1Char('&'), QLatin1String("&amp;"));
         attributes += QLatin1String(" allow=\"accelerometer; autoplay; clipboard-write; "
                                     "encrypted-media; gyroscope; picture-in-picture; web-share\" "
-                                    "referrerpolicy=\"strict-origin-when-cross-origin\" "
-                                    "allowfullscreen title=\"") +
-                      Attr(title) + QLatin1Char('"');
+                                    "referrerpolicy=\"strict-origin-when-cross-origin\"") +
+                      (s.NoFullscreenCB ? QLatin1String("") : QLatin1String(" allowfullscreen")) +
+                      QLatin1String(" title=\"") + Attr(title) + QLatin1Char('"');
     }
-    if (s.LazyLoadCB)
+    if (s.LazyLoadCB && !s.LitePlayerCB)
         attributes += QLatin1String(" loading=\"lazy\"");
-    if (s.ResponsiveCB) // the frame fills the wrapper, which keeps the ratio
+    if (s.ResponsiveCB || s.LitePlayerCB) // the frame fills the wrapper
         attributes +=
             QLatin1String(" style=\"position:absolute; top:0; left:0; width:100%; height:100%\"");
     return attributes;
+}
+
+// The player address: the classic keys, then today's keys in a fixed order.
+QString PlayerAddress(const PlayerSettings& s, const Target& target, std::optional<int> start,
+                      std::optional<int> end) {
+    QStringList keys;
+    if (!s.CleanAddressCB) // today's player ignores these three
+        keys << QStringLiteral("wmode=transparent")
+             << QLatin1String("modestbranding=") +
+                    (s.HideBrandingCB ? QLatin1String("1") : QLatin1String("0"))
+             << QStringLiteral("title=");
+    // The click that loads the lite player is the visitor's wish to watch.
+    keys << QLatin1String("autoplay=") +
+                (s.AutoplayCB || s.LitePlayerCB ? QLatin1String("1") : QLatin1String("0"))
+         << QStringLiteral("rel=0")
+         << QLatin1String("controls=") +
+                (s.HideVideoControlsCB ? QLatin1String("0") : QLatin1String("1"));
+    if (start)
+        keys << QLatin1String("start=") + QString::number(*start);
+    if (end)
+        keys << QLatin1String("end=") + QString::number(*end);
+    if (s.MuteCB)
+        keys << QStringLiteral("mute=1");
+    if (s.LoopCB) {
+        keys << QStringLiteral("loop=1");
+        // A single video loops only as a playlist of itself; a playlist loops as it is.
+        if (target.playlist.isEmpty())
+            keys << QLatin1String("playlist=") + target.video;
+    }
+    if (!target.playlist.isEmpty())
+        keys << QLatin1String("list=") + target.playlist;
+    if (s.CaptionsCB)
+        keys << QStringLiteral("cc_load_policy=1");
+    if (const QString lang = TrimControl(s.CaptionLanguageEdit); !lang.isEmpty())
+        keys << QLatin1String("cc_lang_pref=") + lang;
+    if (const QString lang = TrimControl(s.InterfaceLanguageEdit); !lang.isEmpty())
+        keys << QLatin1String("hl=") + lang;
+    if (s.PlaysInlineCB)
+        keys << QStringLiteral("playsinline=1");
+    if (s.NoKeyboardCB)
+        keys << QStringLiteral("disablekb=1");
+    if (s.NoFullscreenCB)
+        keys << QStringLiteral("fs=0");
+    if (s.WhiteBarCB)
+        keys << QStringLiteral("color=white");
+    const QString path = target.video.isEmpty() ? QStringLiteral("videoseries") : target.video;
+    return (s.PrivacyModeCB ? PrivacyServiceAddress : VideoServiceAddress) +
+           QLatin1String("/embed/") + path + QLatin1Char('?') + keys.join(QLatin1Char('&'));
+}
+
+// The video's (or the playlist's) own page, for visitors without JavaScript.
+QString WatchAddress(const Target& target) {
+    if (target.video.isEmpty())
+        return VideoServiceAddress + QLatin1String("/playlist?list=") + target.playlist;
+    QString address = VideoServiceAddress + QLatin1String("/watch?v=") + target.video;
+    if (!target.playlist.isEmpty())
+        address += QLatin1String("&list=") + target.playlist;
+    return address;
+}
+
+// The inside of the click-to-load block: the poster, the play button, the frame it makes
+// (inert in a template until then) and the link shown without JavaScript. The button's
+// script finds everything from itself, so that several players on a page keep apart; it
+// drops the overlay's mouse handlers with the overlay, whose element goes away.
+QString LiteContent(const PlayerSettings& s, const Target& target, const QString& iframeCode) {
+    QString content;
+    if (!target.video.isEmpty()) {
+        // A size that does not exist comes back as a 120 x 90 placeholder, not as an error.
+        const QString poster = PosterAddress + target.video;
+        content += QLatin1String("<img src=\"") + poster +
+                   QLatin1String("/maxresdefault.jpg\" alt=\"\"") +
+                   (s.LazyLoadCB ? QLatin1String(" loading=\"lazy\"") : QLatin1String("")) +
+                   QLatin1String(" onload=\"this.naturalWidth==120&&this.onerror()\" "
+                                 "onerror=\"this.onerror=this.onload=null;this.src='") +
+                   poster +
+                   QLatin1String("/hqdefault.jpg'\" style=\"position:absolute; top:0; left:0; "
+                                 "width:100%; height:100%; object-fit:cover\">");
+    }
+    // The default title says nothing of this video.
+    QString title = TrimControl(s.PlayerTitleEdit);
+    title.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    const QString label = title.isEmpty() || title == PlayerSettings().PlayerTitleEdit
+                              ? QStringLiteral("Play video")
+                              : QLatin1String("Play: ") + Attr(title);
+    content +=
+        QLatin1String("<button type=\"button\" aria-label=\"") + label +
+        QLatin1String("\" onclick=\"var w=this.parentNode;w.onmouseover=w.onmouseout=null;"
+                      "w.replaceChildren(w.querySelector('template').content);"
+                      "w.firstChild.focus()\" style=\"position:absolute; top:0; left:0; "
+                      "width:100%; height:100%; border:0; padding:0; background:none; "
+                      "cursor:pointer\"><svg width=\"68\" height=\"48\" viewBox=\"0 0 68 48\" "
+                      "aria-hidden=\"true\"><rect width=\"68\" height=\"48\" rx=\"12\" "
+                      "fill=\"#212121\" fill-opacity=\".8\"></rect><path d=\"M27 14v20l18-10z\" "
+                      "fill=\"#fff\"></path></svg></button><template>") +
+        iframeCode + QLatin1String("</template><noscript><a href=\"") + WatchAddress(target) +
+        QLatin1String("\" style=\"position:absolute; left:0; bottom:0; padding:4px 8px; "
+                      "background:#fff; color:#000; z-index:3\">Watch the video on "
+                      "YouTube</a></noscript>");
+    return content;
 }
 
 } // namespace
@@ -177,48 +297,38 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     vWidth = Attr(TrimControl(vWidth));
     vHeight = Attr(TrimControl(vHeight));
 
-    const QString ytCode = ExtractVideoId(s.YouTubeEdit);
-    if (ytCode.isEmpty())
+    const std::optional<Target> target = ReadTarget(s.YouTubeEdit);
+    if (!target)
         return {false, BadLinkMessage};
 
-    const QString autoVar = s.AutoplayCB ? QStringLiteral("1") : QStringLiteral("0");
-    const QString ControlsVar = s.HideVideoControlsCB ? QStringLiteral("0") : QStringLiteral("1");
-    const QString BrandingVar = s.HideBrandingCB ? QStringLiteral("1") : QStringLiteral("0");
     const bool DoInsertTopBar = s.HideBrandingCB && s.InsertTopBarCB;
     const QString TopBarColor = ColorToHtml(s.TopColorEdit);
 
-    // A start time typed by the user must be one; the link's own is taken only when it is.
+    // A time typed by the user must be one; the link's own start is taken only when it is.
     const bool startTyped = !TrimControl(s.StartAtEdit).isEmpty();
     const std::optional<int> start =
         startTyped ? ReadStartTime(s.StartAtEdit) : LinkStartTime(s.YouTubeEdit);
-
-    QString codeLink = (s.PrivacyModeCB ? PrivacyServiceAddress : VideoServiceAddress) +
-                       QLatin1String("/embed/") + Attr(ytCode) +
-                       QLatin1String("?wmode=transparent&modestbranding=") + BrandingVar +
-                       QLatin1String("&title=&autoplay=") + autoVar +
-                       QLatin1String("&rel=0&controls=") + ControlsVar;
-    if (start)
-        codeLink += QLatin1String("&start=") + QString::number(*start);
-    if (s.MuteCB)
-        codeLink += QLatin1String("&mute=1");
-    if (s.LoopCB) // the player loops a single video only as a playlist of itself
-        codeLink += QLatin1String("&loop=1&playlist=") + Attr(ytCode);
+    const bool endTyped = !TrimControl(s.EndAtEdit).isEmpty();
+    const std::optional<int> end = endTyped ? ReadStartTime(s.EndAtEdit) : std::nullopt;
 
     const QString iframeCode =
-        QLatin1String("<iframe src=\"") + codeLink +
-        QLatin1String("\" type=\"application/x-shockwave-flash\" frameborder=\"0\" width=\"") +
-        vWidth + QLatin1String("\" height=\"") + vHeight + QLatin1Char('"') +
-        ModernFrameAttributes(s) + QLatin1String("></iframe>");
+        QLatin1String("<iframe src=\"") + PlayerAddress(s, *target, start, end) +
+        (s.CleanAddressCB ? QLatin1String("\"") // Flash is long gone
+                          : QLatin1String("\" type=\"application/x-shockwave-flash\"")) +
+        QLatin1String(" frameborder=\"0\" width=\"") + vWidth + QLatin1String("\" height=\"") +
+        vHeight + QLatin1Char('"') + ModernFrameAttributes(s) + QLatin1String("></iframe>");
 
     // A responsive wrapper takes the column's width up to the chosen one and its height from
-    // the ratio; the bar and the overlay then take the wrapper's width.
+    // the ratio; the bar and the overlay then take the wrapper's width. The lite block is
+    // black where a playlist has no poster.
     const QString wrapperStart =
         QLatin1String("<div id=\"vidwrapper") + myuid +
         (s.ResponsiveCB ? QLatin1String("\" style=\"position:relative; width:100%; max-width:") +
                               vWidth + QLatin1String("px; aspect-ratio:") + vWidth +
                               QLatin1String(" / ") + vHeight + QLatin1Char(';')
                         : QLatin1String("\" style=\"position:relative; width:") + vWidth +
-                              QLatin1String("px; height:") + vHeight + QLatin1String("px;"));
+                              QLatin1String("px; height:") + vHeight + QLatin1String("px;")) +
+        (s.LitePlayerCB ? QLatin1String("background:#000;") : QLatin1String(""));
     const QString innerWidth =
         s.ResponsiveCB ? QStringLiteral("100%") : vWidth + QLatin1String("px");
     const QString plainWrapper = wrapperStart + QLatin1String("z-index:1\">");
@@ -257,6 +367,16 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     }
     if (startTyped && !start)
         return {false, StartTimeMessage};
+    if (endTyped && !end)
+        return {false, EndTimeMessage};
+    if (end && *end <= start.value_or(0))
+        return {false, EndBeforeStartMessage};
+    if (const QString lang = TrimControl(s.CaptionLanguageEdit);
+        !lang.isEmpty() && !IsLanguageTag(lang))
+        return {false, CaptionLanguageMessage};
+    if (const QString lang = TrimControl(s.InterfaceLanguageEdit);
+        !lang.isEmpty() && !IsLanguageTag(lang))
+        return {false, InterfaceLanguageMessage};
 
     if (DoInsertTopBar) {
         if (WrapperDivCode.isEmpty())
@@ -266,11 +386,12 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
                      QLatin1String("; height:28px; background-color:") + TopBarColor +
                      QLatin1String("; left:0px; top:0px; display:block; z-index:2\"></div>");
     }
-    if (s.ResponsiveCB && WrapperDivCode.isEmpty())
+    if ((s.ResponsiveCB || s.LitePlayerCB) && WrapperDivCode.isEmpty())
         WrapperDivCode = plainWrapper;
 
+    const QString player = s.LitePlayerCB ? LiteContent(s, *target, iframeCode) : iframeCode;
     QString snippet = QLatin1String("<!-- start of Clipwright Code -->\r\n") + ScriptCode +
-                      WrapperDivCode + iframeCode + TopBarCode + ContentCode;
+                      WrapperDivCode + player + TopBarCode + ContentCode;
     if (!WrapperDivCode.isEmpty())
         snippet += QLatin1String("</div>");
     snippet += QLatin1String("\r\n<!-- end of Clipwright Code -->");

@@ -27,6 +27,20 @@ inline const QString BannerLinkMessage =
 inline const QString StartTimeMessage = QStringLiteral(
     "The \"Start at\" time is not a time. Write it as seconds (90), minutes and seconds (1:30), "
     "hours, minutes and seconds (1:02:03) or as 1h2m3s.");
+inline const QString EndTimeMessage = QStringLiteral(
+    "The \"End at\" time is not a time. Write it as seconds (90), minutes and seconds (1:30), "
+    "hours, minutes and seconds (1:02:03) or as 1h2m3s.");
+inline const QString EndBeforeStartMessage =
+    QStringLiteral("The \"End at\" time must come after the start time.");
+inline const QString CaptionLanguageMessage =
+    QStringLiteral("The caption language is not a language code. Write it as a BCP 47 tag such "
+                   "as en or fr-ca.");
+inline const QString InterfaceLanguageMessage =
+    QStringLiteral("The player language is not a language code. Write it as a BCP 47 tag such "
+                   "as en or fr-ca.");
+
+// Where the poster of the click-to-load player comes from.
+inline const QString PosterAddress = QStringLiteral("https://i.ytimg.com/vi/");
 
 // Either the snippet, or the message that says why the input was refused.
 struct EmbedCode {
@@ -41,7 +55,14 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& settings, const QTime& timeOfD
 // The video identifier named by a link; empty when the link names none.
 QString ExtractVideoId(const QString& link);
 
-// The per-run suffix of element ids and script names, derived from the time of day.
+// The playlist named by a link's list= parameter; empty when there is none.
+QString ExtractPlaylistId(const QString& link);
+
+// True for a language code in the form of a BCP 47 tag: "en", "fr-ca", "zh-Hant-TW", "es-419".
+bool IsLanguageTag(const QString& text);
+
+// The per-run suffix of element ids and script names: the time of day in milliseconds, eight
+// digits, so that every millisecond of the day names its own elements.
 QString RunSuffix(const QTime& timeOfDay);
 
 } // namespace cw

@@ -45,6 +45,18 @@ struct PlayerSettings {
     QString PlayerTitleEdit = QStringLiteral("YouTube video player");
     bool LazyLoadCB = false;   // load the frame only when it comes near the view
     bool ResponsiveCB = false; // scale to the page column, keeping the ratio
+    bool LitePlayerCB = false; // a poster and a play button; the player loads on the click
+
+    // Player keys of today's player.
+    QString EndAtEdit;             // stop time, in the forms of the start time
+    bool CaptionsCB = false;       // show captions from the start
+    QString CaptionLanguageEdit;   // preferred caption language, a BCP 47 tag
+    QString InterfaceLanguageEdit; // the player's own language, a BCP 47 tag
+    bool PlaysInlineCB = false;    // play inside the page on phones instead of full screen
+    bool NoKeyboardCB = false;     // the player ignores its keyboard shortcuts
+    bool NoFullscreenCB = false;   // no full-screen button
+    bool WhiteBarCB = false;       // a white progress bar instead of the red one
+    bool CleanAddressCB = false;   // leave out what today's player ignores
 
     bool operator==(const PlayerSettings&) const = default;
 };

@@ -33,6 +33,16 @@ const std::array<FieldInfo, FieldCount> Fields = {{
     {Field::PlayerTitleEdit, "PlayerTitleEdit", FieldKind::Text, "YouTube video player"},
     {Field::LazyLoadCB, "LazyLoadCB", FieldKind::Flag, "0"},
     {Field::ResponsiveCB, "ResponsiveCB", FieldKind::Flag, "0"},
+    {Field::LitePlayerCB, "LitePlayerCB", FieldKind::Flag, "0"},
+    {Field::EndAtEdit, "EndAtEdit", FieldKind::Text, ""},
+    {Field::CaptionsCB, "CaptionsCB", FieldKind::Flag, "0"},
+    {Field::CaptionLanguageEdit, "CaptionLanguageEdit", FieldKind::Text, ""},
+    {Field::InterfaceLanguageEdit, "InterfaceLanguageEdit", FieldKind::Text, ""},
+    {Field::PlaysInlineCB, "PlaysInlineCB", FieldKind::Flag, "0"},
+    {Field::NoKeyboardCB, "NoKeyboardCB", FieldKind::Flag, "0"},
+    {Field::NoFullscreenCB, "NoFullscreenCB", FieldKind::Flag, "0"},
+    {Field::WhiteBarCB, "WhiteBarCB", FieldKind::Flag, "0"},
+    {Field::CleanAddressCB, "CleanAddressCB", FieldKind::Flag, "0"},
 }};
 
 const FieldInfo& InfoOf(Field field) {
@@ -60,6 +70,9 @@ const QString* TextOf(const PlayerSettings& s, Field field) {
     case Field::OverlayContentMemo: return &s.OverlayContentMemo;
     case Field::StartAtEdit: return &s.StartAtEdit;
     case Field::PlayerTitleEdit: return &s.PlayerTitleEdit;
+    case Field::EndAtEdit: return &s.EndAtEdit;
+    case Field::CaptionLanguageEdit: return &s.CaptionLanguageEdit;
+    case Field::InterfaceLanguageEdit: return &s.InterfaceLanguageEdit;
     default: return nullptr;
     }
 }
@@ -81,6 +94,13 @@ bool FlagOf(const PlayerSettings& s, Field field) {
     case Field::ModernAttributesCB: return s.ModernAttributesCB;
     case Field::LazyLoadCB: return s.LazyLoadCB;
     case Field::ResponsiveCB: return s.ResponsiveCB;
+    case Field::LitePlayerCB: return s.LitePlayerCB;
+    case Field::CaptionsCB: return s.CaptionsCB;
+    case Field::PlaysInlineCB: return s.PlaysInlineCB;
+    case Field::NoKeyboardCB: return s.NoKeyboardCB;
+    case Field::NoFullscreenCB: return s.NoFullscreenCB;
+    case Field::WhiteBarCB: return s.WhiteBarCB;
+    case Field::CleanAddressCB: return s.CleanAddressCB;
     default: return false;
     }
 }

@@ -37,6 +37,16 @@ enum class Field {
     PlayerTitleEdit,
     LazyLoadCB,
     ResponsiveCB,
+    LitePlayerCB,
+    EndAtEdit,
+    CaptionsCB,
+    CaptionLanguageEdit,
+    InterfaceLanguageEdit,
+    PlaysInlineCB,
+    NoKeyboardCB,
+    NoFullscreenCB,
+    WhiteBarCB,
+    CleanAddressCB,
 };
 
 enum class FieldKind {
@@ -55,7 +65,7 @@ struct FieldInfo {
     const char* defaultText; // the stored form of the value taken when the key is missing
 };
 
-constexpr int FieldCount = 26;
+constexpr int FieldCount = 36;
 extern const std::array<FieldInfo, FieldCount> Fields;
 
 const FieldInfo& InfoOf(Field field);

@@ -35,6 +35,9 @@ void WriteText(PlayerSettings& s, Field field, const QString& text) {
     case Field::OverlayContentMemo: s.OverlayContentMemo = WithCrLf(text); break;
     case Field::StartAtEdit: s.StartAtEdit = text; break;
     case Field::PlayerTitleEdit: s.PlayerTitleEdit = text; break;
+    case Field::EndAtEdit: s.EndAtEdit = text; break;
+    case Field::CaptionLanguageEdit: s.CaptionLanguageEdit = text; break;
+    case Field::InterfaceLanguageEdit: s.InterfaceLanguageEdit = text; break;
     default: break;
     }
 }
@@ -79,6 +82,13 @@ void WriteFlag(PlayerSettings& s, Field field, bool set) {
     case Field::ModernAttributesCB: s.ModernAttributesCB = set; break;
     case Field::LazyLoadCB: s.LazyLoadCB = set; break;
     case Field::ResponsiveCB: s.ResponsiveCB = set; break;
+    case Field::LitePlayerCB: s.LitePlayerCB = set; break;
+    case Field::CaptionsCB: s.CaptionsCB = set; break;
+    case Field::PlaysInlineCB: s.PlaysInlineCB = set; break;
+    case Field::NoKeyboardCB: s.NoKeyboardCB = set; break;
+    case Field::NoFullscreenCB: s.NoFullscreenCB = set; break;
+    case Field::WhiteBarCB: s.WhiteBarCB = set; break;
+    case Field::CleanAddressCB: s.CleanAddressCB = set; break;
     default: break;
     }
 }
@@ -118,6 +128,16 @@ void WritePlayerSettings(PlayerSettings& s, const PlayerSettings& record) {
     WriteText(s, Field::PlayerTitleEdit, record.PlayerTitleEdit);
     WriteFlag(s, Field::LazyLoadCB, record.LazyLoadCB);
     WriteFlag(s, Field::ResponsiveCB, record.ResponsiveCB);
+    WriteFlag(s, Field::LitePlayerCB, record.LitePlayerCB);
+    WriteText(s, Field::EndAtEdit, record.EndAtEdit);
+    WriteFlag(s, Field::CaptionsCB, record.CaptionsCB);
+    WriteText(s, Field::CaptionLanguageEdit, record.CaptionLanguageEdit);
+    WriteText(s, Field::InterfaceLanguageEdit, record.InterfaceLanguageEdit);
+    WriteFlag(s, Field::PlaysInlineCB, record.PlaysInlineCB);
+    WriteFlag(s, Field::NoKeyboardCB, record.NoKeyboardCB);
+    WriteFlag(s, Field::NoFullscreenCB, record.NoFullscreenCB);
+    WriteFlag(s, Field::WhiteBarCB, record.WhiteBarCB);
+    WriteFlag(s, Field::CleanAddressCB, record.CleanAddressCB);
 }
 
 void ResetToDefaults(PlayerSettings& s) {
@@ -136,7 +156,7 @@ void ResetToDefaults(PlayerSettings& s) {
     WriteText(s, Field::OverlayHeightEdit, d.OverlayHeightEdit);
     WriteFlag(s, Field::InsertImageOverlayCB, d.InsertImageOverlayCB);
     WriteFlag(s, Field::InsertCustomOverlayCB, d.InsertCustomOverlayCB);
-    // Today's options go back too; the start time, like the link, belongs to the video.
+    // Today's options go back too; the start and end times, like the link, belong to the video.
     WriteFlag(s, Field::PrivacyModeCB, d.PrivacyModeCB);
     WriteFlag(s, Field::MuteCB, d.MuteCB);
     WriteFlag(s, Field::LoopCB, d.LoopCB);
@@ -144,6 +164,15 @@ void ResetToDefaults(PlayerSettings& s) {
     WriteText(s, Field::PlayerTitleEdit, d.PlayerTitleEdit);
     WriteFlag(s, Field::LazyLoadCB, d.LazyLoadCB);
     WriteFlag(s, Field::ResponsiveCB, d.ResponsiveCB);
+    WriteFlag(s, Field::LitePlayerCB, d.LitePlayerCB);
+    WriteFlag(s, Field::CaptionsCB, d.CaptionsCB);
+    WriteText(s, Field::CaptionLanguageEdit, d.CaptionLanguageEdit);
+    WriteText(s, Field::InterfaceLanguageEdit, d.InterfaceLanguageEdit);
+    WriteFlag(s, Field::PlaysInlineCB, d.PlaysInlineCB);
+    WriteFlag(s, Field::NoKeyboardCB, d.NoKeyboardCB);
+    WriteFlag(s, Field::NoFullscreenCB, d.NoFullscreenCB);
+    WriteFlag(s, Field::WhiteBarCB, d.WhiteBarCB);
+    WriteFlag(s, Field::CleanAddressCB, d.CleanAddressCB);
 }
 
 void InsertImageOverlayCBClick(PlayerSettings& s) {

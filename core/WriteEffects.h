@@ -20,7 +20,7 @@ void WriteTopColor(PlayerSettings& s, TColor color);
 void WritePlayerSettings(PlayerSettings& s, const PlayerSettings& record);
 
 // The Defaults command after its confirmation: the settings back to their defaults; the link,
-// the start time, the banner addresses and the custom HTML stay.
+// the start and end times, the banner addresses and the custom HTML stay.
 void ResetToDefaults(PlayerSettings& s);
 
 // The overlay exclusion rule, after the flag of its name changed: the flag changed last wins.

@@ -25,11 +25,11 @@ void TestCli::writesTheSnippetBytes() {
     QCOMPARE(r.err, QByteArray());
     QCOMPARE(r.out,
              QByteArray("<!-- start of Clipwright Code -->\r\n"
-                        "<div id=\"vidwrapper01388889\" style=\"position:relative; width:640px; "
+                        "<div id=\"vidwrapper52215123\" style=\"position:relative; width:640px; "
                         "height:360px;z-index:1\"><iframe src=\"https://www.youtube.com/embed/"
                         "AbCdEfGhIjK?wmode=transparent&modestbranding=1&title=&autoplay=1&rel=0&"
                         "controls=0\" type=\"application/x-shockwave-flash\" frameborder=\"0\" "
-                        "width=\"640\" height=\"360\"></iframe><div id=\"TopBarDiv01388889\" "
+                        "width=\"640\" height=\"360\"></iframe><div id=\"TopBarDiv52215123\" "
                         "style=\"position:absolute; width:640px; height:28px; "
                         "background-color:#808080; left:0px; top:0px; display:block; "
                         "z-index:2\"></div></div>\r\n"

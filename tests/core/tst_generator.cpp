@@ -56,10 +56,10 @@ void TestGenerator::defaultRecordGivesPlainWrapperFrameAndTopBar() {
     QVERIFY(code.ok);
     QCOMPARE(code.text,
              Start +
-                 QStringLiteral("<div id=\"vidwrapper01388889\" style=\"position:relative; "
+                 QStringLiteral("<div id=\"vidwrapper52215123\" style=\"position:relative; "
                                 "width:640px; height:360px;z-index:1\">") +
                  Frame(DefaultQuery) +
-                 QStringLiteral("<div id=\"TopBarDiv01388889\" style=\"position:absolute; "
+                 QStringLiteral("<div id=\"TopBarDiv52215123\" style=\"position:absolute; "
                                 "width:640px; height:28px; background-color:#808080; left:0px; "
                                 "top:0px; display:block; z-index:2\"></div></div>") +
                  End);
@@ -70,21 +70,25 @@ void TestGenerator::overlaysAndOptions_data() {
     QTest::addColumn<QString>("expected");
 
     const QString script = QStringLiteral(
-        "<script type=\"text/javascript\"> var tmpYTPlayerShow = 0; function "
-        "ShowYTPlayerContent(){ "
-        "if (tmpYTPlayerShow == 1) document.getElementById(\"ContentOverDiv\").style.display="
-        "\"block\";tmpYTPlayerShow = 1;} function HideYTPlayerContent(){ "
-        "document.getElementById(\"ContentOverDiv\").style.display=\"none\";\t}</script>");
-    const QString mouseWrapper = QStringLiteral(
-        "<div id=\"vidwrapper\" style=\"position:relative; width:640px; height:360px;z-index:1\" "
-        "onmouseover=\"ShowYTPlayerContent()\" onmouseout=\"HideYTPlayerContent()\">");
+        "<script type=\"text/javascript\"> var tmpYTPlayerShow43200000 = 0; function "
+        "ShowYTPlayerContent43200000(){ "
+        "if (tmpYTPlayerShow43200000 == 1) "
+        "document.getElementById(\"ContentOverDiv43200000\").style.display="
+        "\"block\";tmpYTPlayerShow43200000 = 1;} function HideYTPlayerContent43200000(){ "
+        "document.getElementById(\"ContentOverDiv43200000\").style.display=\"none\";\t}</script>");
+    const QString mouseWrapper =
+        QStringLiteral("<div id=\"vidwrapper43200000\" style=\"position:relative; width:640px; "
+                       "height:360px;z-index:1\" "
+                       "onmouseover=\"ShowYTPlayerContent43200000()\" "
+                       "onmouseout=\"HideYTPlayerContent43200000()\">");
     const QString topBar = QStringLiteral(
-        "<div id=\"TopBarDiv\" style=\"position:absolute; width:640px; height:28px; "
+        "<div id=\"TopBarDiv43200000\" style=\"position:absolute; width:640px; height:28px; "
         "background-color:#FF00AB; left:0px; top:0px; display:block; z-index:2\"></div>");
     auto overlay = [](const QString& height, const QString& body) {
-        return QStringLiteral("<div id=\"ContentOverDiv\" style=\"position:absolute; width:640px; "
-                              "height:%1px; background-color:#fff; left:0px; top:0px; "
-                              "display:none; z-index:9999\">%2</div>")
+        return QStringLiteral(
+                   "<div id=\"ContentOverDiv43200000\" style=\"position:absolute; width:640px; "
+                   "height:%1px; background-color:#fff; left:0px; top:0px; "
+                   "display:none; z-index:9999\">%2</div>")
             .arg(height, body);
     };
 
@@ -255,14 +259,14 @@ void TestGenerator::videoIdentifier() {
 void TestGenerator::runSuffix_data() {
     QTest::addColumn<QTime>("time");
     QTest::addColumn<QString>("suffix");
-    QTest::newRow("14:30:15.123") << QTime(14, 30, 15, 123) << "01388889";
-    QTest::newRow("10:15:30.250") << QTime(10, 15, 30, 250) << "49074074";
-    QTest::newRow("noon has too few digits") << QTime(12, 0) << "";
-    QTest::newRow("09:00 as well") << QTime(9, 0) << "";
-    QTest::newRow("midnight") << QTime(0, 0) << "";
-    QTest::newRow("exponent form keeps letters and digits") << QTime(0, 0, 5) << "3703704E5";
-    QTest::newRow("first millisecond") << QTime(0, 0, 0, 1) << "0740741E8";
-    QTest::newRow("below 0.1 gives more digits") << QTime(1, 0) << "666666667";
+    QTest::newRow("14:30:15.123") << QTime(14, 30, 15, 123) << "52215123";
+    QTest::newRow("midnight") << QTime(0, 0) << "00000000";
+    QTest::newRow("first millisecond") << QTime(0, 0, 0, 1) << "00000001";
+    QTest::newRow("noon") << QTime(12, 0) << "43200000";
+    QTest::newRow("last millisecond") << QTime(23, 59, 59, 999) << "86399999";
+    // Two times whose day fractions share their 8th to 15th digits.
+    QTest::newRow("09:30:34.785") << QTime(9, 30, 34, 785) << "34234785";
+    QTest::newRow("07:49:39.657") << QTime(7, 49, 39, 657) << "28179657";
 }
 
 void TestGenerator::runSuffix() {

@@ -41,6 +41,13 @@ private slots:
     void badStartTimeIsRefused();
     void startTimes_data();
     void startTimes();
+    void cleanAddress();
+    void playlists_data();
+    void playlists();
+    void refusals_data();
+    void refusals();
+    void languageTags_data();
+    void languageTags();
 };
 
 void TestModernOptions::eachOptionAlone_data() {
@@ -98,6 +105,36 @@ void TestModernOptions::eachOptionAlone_data() {
     s = Plain();
     s.LazyLoadCB = true;
     QTest::newRow("lazy") << s << FrameOnly(Address, QStringLiteral(" loading=\"lazy\""));
+
+    s = Plain();
+    s.EndAtEdit = QStringLiteral("2m");
+    QTest::newRow("end") << s << FrameOnly(Address + QStringLiteral("&end=120"));
+    s.StartAtEdit = QStringLiteral("1:59");
+    QTest::newRow("start and end")
+        << s << FrameOnly(Address + QStringLiteral("&start=119&end=120"));
+
+    s = Plain();
+    s.CaptionsCB = true;
+    s.CaptionLanguageEdit = QStringLiteral(" fr-CA ");
+    s.InterfaceLanguageEdit = QStringLiteral("de");
+    QTest::newRow("captions and languages")
+        << s << FrameOnly(Address + QStringLiteral("&cc_load_policy=1&cc_lang_pref=fr-CA&hl=de"));
+
+    s = Plain();
+    s.PlaysInlineCB = s.NoKeyboardCB = s.WhiteBarCB = true;
+    QTest::newRow("inline, no keyboard, white bar")
+        << s << FrameOnly(Address + QStringLiteral("&playsinline=1&disablekb=1&color=white"));
+
+    s = Plain();
+    s.NoFullscreenCB = true;
+    s.ModernAttributesCB = true;
+    QTest::newRow("no full screen: no key, no attribute")
+        << s
+        << FrameOnly(Address + QStringLiteral("&fs=0"),
+                     QStringLiteral(" allow=\"accelerometer; autoplay; clipboard-write; "
+                                    "encrypted-media; gyroscope; picture-in-picture; web-share\" "
+                                    "referrerpolicy=\"strict-origin-when-cross-origin\" "
+                                    "title=\"YouTube video player\""));
 }
 
 void TestModernOptions::eachOptionAlone() {
@@ -131,9 +168,10 @@ void TestModernOptions::responsivePlayerScalesWrapperBarAndOverlay() {
                        "frameborder=\"0\" width=\"640\" height=\"360\" style=\"position:absolute; "
                        "top:0; left:0; width:100%; height:100%\"></iframe>")
             .arg(Address);
-    const QString wrapper = QStringLiteral("<div id=\"vidwrapper\" style=\"position:relative; "
-                                           "width:100%; max-width:640px; aspect-ratio:640 / 360;"
-                                           "z-index:1\"");
+    const QString wrapper =
+        QStringLiteral("<div id=\"vidwrapper43200000\" style=\"position:relative; "
+                       "width:100%; max-width:640px; aspect-ratio:640 / 360;"
+                       "z-index:1\"");
     // Even without bar or overlay the frame needs the wrapper that keeps the ratio.
     QCOMPARE(GenerateEmbedCode(s, Noon).text,
              QStringLiteral("<!-- start of Clipwright Code -->\r\n") + wrapper +
@@ -144,11 +182,13 @@ void TestModernOptions::responsivePlayerScalesWrapperBarAndOverlay() {
     s.InsertCustomOverlayCB = true;
     s.OverlayContentMemo = QStringLiteral("hi");
     const QString text = GenerateEmbedCode(s, Noon).text;
-    QVERIFY(text.contains(wrapper + QStringLiteral(" onmouseover=\"ShowYTPlayerContent()\"")));
-    QVERIFY(text.contains(QStringLiteral("<div id=\"TopBarDiv\" style=\"position:absolute; "
+    QVERIFY(
+        text.contains(wrapper + QStringLiteral(" onmouseover=\"ShowYTPlayerContent43200000()\"")));
+    QVERIFY(text.contains(QStringLiteral("<div id=\"TopBarDiv43200000\" style=\"position:absolute; "
                                          "width:100%; height:28px; background-color:#808080;")));
-    QVERIFY(text.contains(QStringLiteral("<div id=\"ContentOverDiv\" style=\"position:absolute; "
-                                         "width:100%; height:50px; background-color:#fff;")));
+    QVERIFY(text.contains(
+        QStringLiteral("<div id=\"ContentOverDiv43200000\" style=\"position:absolute; "
+                       "width:100%; height:50px; background-color:#fff;")));
 }
 
 void TestModernOptions::badStartTimeIsRefused() {
@@ -189,6 +229,128 @@ void TestModernOptions::startTimes() {
     QFETCH(QString, text);
     QFETCH(int, seconds);
     QCOMPARE(ReadStartTime(text).value_or(-1), seconds);
+}
+
+void TestModernOptions::cleanAddress() {
+    PlayerSettings s = Plain();
+    s.CleanAddressCB = true;
+    s.HideBrandingCB = false; // modestbranding goes whatever its value
+    QCOMPARE(GenerateEmbedCode(s, Noon).text,
+             QStringLiteral("<!-- start of Clipwright Code -->\r\n<iframe "
+                            "src=\"https://www.youtube.com/embed/AbC-12_x?autoplay=1&rel=0&"
+                            "controls=0\" frameborder=\"0\" width=\"640\" height=\"360\">"
+                            "</iframe>\r\n<!-- end of Clipwright Code -->"));
+}
+
+void TestModernOptions::playlists_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<bool>("loop");
+    QTest::addColumn<QString>("address"); // empty: the link is refused
+
+    const QString series = QStringLiteral("https://www.youtube.com/embed/videoseries") + Query;
+    QTest::newRow("video in a playlist") << "https://www.youtube.com/watch?v=AbC-12_x&list=PLa_b-1"
+                                         << false << Address + QStringLiteral("&list=PLa_b-1");
+    QTest::newRow("short link in a playlist") << "https://youtu.be/AbC-12_x?list=PLa_b-1&si=x"
+                                              << false << Address + QStringLiteral("&list=PLa_b-1");
+    QTest::newRow("loop in a playlist: loop alone")
+        << "https://www.youtube.com/watch?list=PL1&v=AbC-12_x" << true
+        << Address + QStringLiteral("&loop=1&list=PL1");
+    QTest::newRow("playlist page") << "https://www.youtube.com/playlist?list=PL1" << false
+                                   << series + QStringLiteral("&list=PL1");
+    QTest::newRow("playlist embed") << "https://www.youtube.com/embed/videoseries?list=PL1" << true
+                                    << series + QStringLiteral("&loop=1&list=PL1");
+    QTest::newRow("list ends at a character it cannot hold")
+        << "https://www.youtube.com/playlist?list=PL1\"><b>" << false
+        << series + QStringLiteral("&list=PL1");
+    QTest::newRow("list= inside another parameter is no list")
+        << "https://www.youtube.com/watch?v=AbC-12_x&blacklist=PL1" << false << Address;
+    QTest::newRow("a list without a video elsewhere")
+        << "https://www.youtube.com/watch?list=PL1" << false << QString();
+    QTest::newRow("a playlist page without a list")
+        << "https://www.youtube.com/playlist?list=" << false << QString();
+}
+
+void TestModernOptions::playlists() {
+    QFETCH(QString, link);
+    QFETCH(bool, loop);
+    QFETCH(QString, address);
+    PlayerSettings s = Plain();
+    s.YouTubeEdit = link;
+    s.LoopCB = loop;
+    const EmbedCode code = GenerateEmbedCode(s, Noon);
+    if (address.isEmpty())
+        QCOMPARE(code.text, BadLinkMessage);
+    else
+        QCOMPARE(code.text, FrameOnly(address));
+}
+
+void TestModernOptions::refusals_data() {
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("captionLanguage");
+    QTest::addColumn<QString>("playerLanguage");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("end no time") << ""
+                                 << "later"
+                                 << ""
+                                 << "" << EndTimeMessage;
+    QTest::newRow("end before start") << "1:30"
+                                      << "60"
+                                      << ""
+                                      << "" << EndBeforeStartMessage;
+    QTest::newRow("end at the start") << "60"
+                                      << "1m"
+                                      << ""
+                                      << "" << EndBeforeStartMessage;
+    QTest::newRow("end at zero") << ""
+                                 << "0"
+                                 << ""
+                                 << "" << EndBeforeStartMessage;
+    QTest::newRow("bad start first") << "x"
+                                     << "y"
+                                     << ""
+                                     << "" << StartTimeMessage;
+    QTest::newRow("caption language") << ""
+                                      << ""
+                                      << "French"
+                                      << "" << CaptionLanguageMessage;
+    QTest::newRow("player language") << ""
+                                     << ""
+                                     << "fr"
+                                     << "en_US" << InterfaceLanguageMessage;
+    QTest::newRow("times before languages") << ""
+                                            << "z"
+                                            << "?"
+                                            << "?" << EndTimeMessage;
+}
+
+void TestModernOptions::refusals() {
+    PlayerSettings s = Plain();
+    QFETCH(QString, start);
+    QFETCH(QString, end);
+    s.StartAtEdit = start;
+    s.EndAtEdit = end;
+    QFETCH(QString, captionLanguage);
+    QFETCH(QString, playerLanguage);
+    s.CaptionLanguageEdit = captionLanguage;
+    s.InterfaceLanguageEdit = playerLanguage;
+    const EmbedCode code = GenerateEmbedCode(s, Noon);
+    QVERIFY(!code.ok);
+    QTEST(code.text, "message");
+}
+
+void TestModernOptions::languageTags_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("tag");
+    for (const char* good : {"en", "fr-ca", "FR-CA", "zh-Hant-TW", "es-419", "de-CH-1996", "haw"})
+        QTest::newRow(good) << QString::fromLatin1(good) << true;
+    for (const char* bad : {"", "e", "english", "en_US", "fr-", "-fr", "en-1", "en US", "en\"x"})
+        QTest::newRow(bad) << QString::fromLatin1(bad) << false;
+}
+
+void TestModernOptions::languageTags() {
+    QFETCH(QString, text);
+    QTEST(IsLanguageTag(text), "tag");
 }
 
 QTEST_APPLESS_MAIN(TestModernOptions)

@@ -72,6 +72,11 @@ void TestProjectFile::roundTrip_data() {
     custom.ModernAttributesCB = custom.LazyLoadCB = custom.ResponsiveCB = true;
     custom.StartAtEdit = QStringLiteral("1:30");
     custom.PlayerTitleEdit = QStringLiteral(" \"My\" player ");
+    custom.LitePlayerCB = custom.CaptionsCB = custom.PlaysInlineCB = custom.NoKeyboardCB = true;
+    custom.NoFullscreenCB = custom.WhiteBarCB = custom.CleanAddressCB = true;
+    custom.EndAtEdit = QStringLiteral("2:00");
+    custom.CaptionLanguageEdit = QStringLiteral("fr-ca");
+    custom.InterfaceLanguageEdit = QStringLiteral(" not a tag ");
     QTest::newRow("every field changed, multi-line HTML") << custom;
 
     PlayerSettings blanks;
@@ -163,7 +168,17 @@ void TestProjectFile::savedFileLayout() {
                                          "ModernAttributesCB=0\n"
                                          "PlayerTitleEdit=YouTube video player\n"
                                          "LazyLoadCB=0\n"
-                                         "ResponsiveCB=0\n"));
+                                         "ResponsiveCB=0\n"
+                                         "LitePlayerCB=0\n"
+                                         "EndAtEdit=\n"
+                                         "CaptionsCB=0\n"
+                                         "CaptionLanguageEdit=\n"
+                                         "InterfaceLanguageEdit=\n"
+                                         "PlaysInlineCB=0\n"
+                                         "NoKeyboardCB=0\n"
+                                         "NoFullscreenCB=0\n"
+                                         "WhiteBarCB=0\n"
+                                         "CleanAddressCB=0\n"));
 }
 
 void TestProjectFile::saveKeepsForeignLines() {
@@ -196,11 +211,21 @@ void TestProjectFile::saveKeepsForeignLines() {
                             "PlayerTitleEdit=YouTube video player\r\n"
                             "LazyLoadCB=0\r\n"
                             "ResponsiveCB=0\r\n"
+                            "LitePlayerCB=0\r\n"
+                            "EndAtEdit=\r\n"
+                            "CaptionsCB=0\r\n"
+                            "CaptionLanguageEdit=\r\n"
+                            "InterfaceLanguageEdit=\r\n"
+                            "PlaysInlineCB=0\r\n"
+                            "NoKeyboardCB=0\r\n"
+                            "NoFullscreenCB=0\r\n"
+                            "WhiteBarCB=0\r\n"
+                            "CleanAddressCB=0\r\n"
                             "\r\n"
                             "[Notes]\r\n"
                             "YouTubeEdit=not this one\r\n"),
              after.constData());
-    QCOMPARE(after.count("\r\n"), 7 + 17 + 8); // the 17 classic keys that were missing, 8 new
+    QCOMPARE(after.count("\r\n"), 7 + 17 + 18); // the 17 classic keys that were missing, 18 new
 }
 
 void TestProjectFile::shorterMemoRemovesLeftoverLines() {

@@ -98,11 +98,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     s.ResponsiveCB = in.ConsumeBool();
     s.StartAtEdit = Text(in);
     s.PlayerTitleEdit = Text(in);
+    s.LitePlayerCB = in.ConsumeBool();
+    s.CaptionsCB = in.ConsumeBool();
+    s.PlaysInlineCB = in.ConsumeBool();
+    s.NoKeyboardCB = in.ConsumeBool();
+    s.NoFullscreenCB = in.ConsumeBool();
+    s.WhiteBarCB = in.ConsumeBool();
+    s.CleanAddressCB = in.ConsumeBool();
+    s.EndAtEdit = Text(in);
+    s.CaptionLanguageEdit = Text(in);
+    s.InterfaceLanguageEdit = Text(in);
 
     const cw::EmbedCode code = cw::GenerateEmbedCode(s, time);
     if (!code.ok) {
         FUZZ_CHECK(code.text == cw::BadLinkMessage || code.text == cw::BannerLocationMessage ||
-                   code.text == cw::BannerLinkMessage || code.text == cw::StartTimeMessage);
+                   code.text == cw::BannerLinkMessage || code.text == cw::StartTimeMessage ||
+                   code.text == cw::EndTimeMessage || code.text == cw::EndBeforeStartMessage ||
+                   code.text == cw::CaptionLanguageMessage ||
+                   code.text == cw::InterfaceLanguageMessage);
         return 0;
     }
     const QString& snippet = code.text;
