@@ -6,6 +6,7 @@
 #include "core/Dimensions.h"
 #include "core/EmbedCode.h"
 #include "core/Errors.h"
+#include "core/OptionHints.h"
 #include "core/WriteEffects.h"
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
@@ -257,10 +258,12 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
     auto* extraSettings = Named(new QWidget, "ExtraSettingsTab");
     auto* overlay = Named(new QWidget, "OverlayContentTab");
     auto* moreOptions = Named(new QWidget, "MoreOptionsTab");
+    auto* playerKeys = Named(new QWidget, "PlayerKeysTab");
     VideoSettingsPageControl->addTab(videoSettings, QStringLiteral("Video settings"));
     VideoSettingsPageControl->addTab(extraSettings, QStringLiteral("Extra Settings"));
     VideoSettingsPageControl->addTab(overlay, QStringLiteral("Overlay Content"));
     VideoSettingsPageControl->addTab(moreOptions, QStringLiteral("More options"));
+    VideoSettingsPageControl->addTab(playerKeys, QStringLiteral("Player"));
     pagesLayout->addWidget(VideoSettingsPageControl);
     settingsLayout->addWidget(pages, 1);
     auto* settingsBar = new QWidget(settings);
@@ -277,6 +280,7 @@ void TMainForm::BuildVideoPlayerTab(QWidget* page) {
     BuildExtraSettingsTab(extraSettings);
     BuildOverlayTab(overlay);
     BuildMoreOptionsTab(moreOptions);
+    BuildPlayerKeysTab(playerKeys);
 
     // Output pane: a caption bar with Copy, the memo, and the bar of output actions.
     auto* output = Named(new QFrame(page), "OutputPane");
@@ -385,6 +389,10 @@ void TMainForm::BuildExtraSettingsTab(QWidget* page) {
     Label(page, QStringLiteral("Color:"), 65, 125);
     TopColorEdit = Named(new cw::ColorPicker(page), "TopColorEdit");
     TopColorEdit->setGeometry(99, 122, 50, 22);
+    OverPlayerNoticeLabel = Named(new QLabel(cw::OverPlayerNotice, page), "OverPlayerNoticeLabel");
+    OverPlayerNoticeLabel->setWordWrap(true);
+    OverPlayerNoticeLabel->setGeometry(25, 160, 260, 60);
+    OverPlayerNoticeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TMainForm::BuildOverlayTab(QWidget* page) {
@@ -468,6 +476,58 @@ void TMainForm::BuildMoreOptionsTab(QWidget* page) {
                          QStringLiteral("The player shrinks with the page's column, as on a phone, "
                                         "keeping its ratio and never growing past its width"),
                          190);
+    LitePlayerCB = check("LitePlayerCB", QStringLiteral("Load the player only when clicked"),
+                         QStringLiteral("The page shows the video's picture and a play button; "
+                                        "the player and its cookies come only when the visitor "
+                                        "clicks"),
+                         214);
+}
+
+void TMainForm::BuildPlayerKeysTab(QWidget* page) {
+    auto check = [page](const char* name, const QString& caption, const QString& hint, int y) {
+        auto* box = Named(new QCheckBox(caption, page), name);
+        Place(box, 14, y, 200);
+        box->setToolTip(hint);
+        return box;
+    };
+    auto edit = [page](const char* name, const QString& label, const QString& example,
+                       const QString& hint, int y) {
+        Label(page, label, 14, y + 3);
+        auto* e = Named(new QLineEdit(page), name);
+        e->setGeometry(120, y, 60, 21);
+        e->setToolTip(hint);
+        Label(page, example, 186, y + 3);
+        return e;
+    };
+    EndAtEdit =
+        edit("EndAtEdit", QStringLiteral("End at:"), QStringLiteral("(after the start)"),
+             QStringLiteral("Stop the video at this time: 90, 1:30, 1:02:03 or 1h2m3s"), 12);
+    CaptionsCB = check("CaptionsCB", QStringLiteral("Show captions"),
+                       QStringLiteral("Turn the captions on from the start"), 40);
+    CaptionLanguageEdit = edit(
+        "CaptionLanguageEdit", QStringLiteral("Caption language:"), QStringLiteral("(en, fr-ca)"),
+        QStringLiteral("The captions' language when the video has it, as a language code "
+                       "such as en or fr-ca"),
+        64);
+    InterfaceLanguageEdit = edit(
+        "InterfaceLanguageEdit", QStringLiteral("Player language:"), QStringLiteral("(en, fr-ca)"),
+        QStringLiteral("The language of the player's own buttons and menus, as a language "
+                       "code such as en or fr-ca"),
+        90);
+    PlaysInlineCB = check(
+        "PlaysInlineCB", QStringLiteral("Play inside the page on phones"),
+        QStringLiteral("On an iPhone the video plays in the page instead of full screen"), 118);
+    NoKeyboardCB = check("NoKeyboardCB", QStringLiteral("No keyboard shortcuts"),
+                         QStringLiteral("The player ignores its keys (space, arrows, f, m)"), 142);
+    NoFullscreenCB = check("NoFullscreenCB", QStringLiteral("No full-screen button"),
+                           QStringLiteral("The player cannot go full screen"), 166);
+    WhiteBarCB = check("WhiteBarCB", QStringLiteral("White progress bar"),
+                       QStringLiteral("A white progress bar instead of the red one"), 190);
+    CleanAddressCB =
+        check("CleanAddressCB", QStringLiteral("Leave out what today's player ignores"),
+              QStringLiteral("No wmode, modestbranding and title keys, and no Flash "
+                             "type on the frame"),
+              214);
 }
 
 void TMainForm::Connect() {
@@ -497,8 +557,10 @@ void TMainForm::Connect() {
         if (on)
             StandardCBClick();
     });
-    // The title goes into the frame only with today's attributes.
-    connect(ModernAttributesCB, &QCheckBox::toggled, PlayerTitleEdit, &QWidget::setEnabled);
+    // The title and the notice follow the options they depend on.
+    for (QCheckBox* box : {ModernAttributesCB, LitePlayerCB, HideBrandingCB, InsertTopBarCB,
+                           InsertImageOverlayCB, InsertCustomOverlayCB})
+        connect(box, &QCheckBox::toggled, this, &TMainForm::UpdateOptionHints);
     connect(InsertImageOverlayCB, &QCheckBox::toggled, this, &TMainForm::InsertImageOverlayCBClick);
     connect(InsertCustomOverlayCB, &QCheckBox::toggled, this,
             &TMainForm::InsertCustomOverlayCBClick);
@@ -543,6 +605,16 @@ PlayerSettings TMainForm::GetPlayerSettings() const {
     s.PlayerTitleEdit = PlayerTitleEdit->text();
     s.LazyLoadCB = LazyLoadCB->isChecked();
     s.ResponsiveCB = ResponsiveCB->isChecked();
+    s.LitePlayerCB = LitePlayerCB->isChecked();
+    s.EndAtEdit = EndAtEdit->text();
+    s.CaptionsCB = CaptionsCB->isChecked();
+    s.CaptionLanguageEdit = CaptionLanguageEdit->text();
+    s.InterfaceLanguageEdit = InterfaceLanguageEdit->text();
+    s.PlaysInlineCB = PlaysInlineCB->isChecked();
+    s.NoKeyboardCB = NoKeyboardCB->isChecked();
+    s.NoFullscreenCB = NoFullscreenCB->isChecked();
+    s.WhiteBarCB = WhiteBarCB->isChecked();
+    s.CleanAddressCB = CleanAddressCB->isChecked();
     return s;
 }
 
@@ -580,7 +652,17 @@ QList<QWidget*> TMainForm::EditorControls() const {
             ModernAttributesCB,
             PlayerTitleEdit,
             LazyLoadCB,
-            ResponsiveCB};
+            ResponsiveCB,
+            LitePlayerCB,
+            EndAtEdit,
+            CaptionsCB,
+            CaptionLanguageEdit,
+            InterfaceLanguageEdit,
+            PlaysInlineCB,
+            NoKeyboardCB,
+            NoFullscreenCB,
+            WhiteBarCB,
+            CleanAddressCB};
 }
 
 void TMainForm::ShowRecord(const PlayerSettings& s) {
@@ -623,9 +705,25 @@ void TMainForm::ShowRecord(const PlayerSettings& s) {
     LoopCB->setChecked(s.LoopCB);
     ModernAttributesCB->setChecked(s.ModernAttributesCB);
     setText(PlayerTitleEdit, s.PlayerTitleEdit);
-    PlayerTitleEdit->setEnabled(s.ModernAttributesCB);
     LazyLoadCB->setChecked(s.LazyLoadCB);
     ResponsiveCB->setChecked(s.ResponsiveCB);
+    LitePlayerCB->setChecked(s.LitePlayerCB);
+    setText(EndAtEdit, s.EndAtEdit);
+    CaptionsCB->setChecked(s.CaptionsCB);
+    setText(CaptionLanguageEdit, s.CaptionLanguageEdit);
+    setText(InterfaceLanguageEdit, s.InterfaceLanguageEdit);
+    PlaysInlineCB->setChecked(s.PlaysInlineCB);
+    NoKeyboardCB->setChecked(s.NoKeyboardCB);
+    NoFullscreenCB->setChecked(s.NoFullscreenCB);
+    WhiteBarCB->setChecked(s.WhiteBarCB);
+    CleanAddressCB->setChecked(s.CleanAddressCB);
+    UpdateOptionHints();
+}
+
+void TMainForm::UpdateOptionHints() {
+    const PlayerSettings s = GetPlayerSettings();
+    PlayerTitleEdit->setEnabled(cw::UsesPlayerTitle(s));
+    OverPlayerNoticeLabel->setVisible(cw::DrawsOverPlayingVideo(s));
 }
 
 QString TMainForm::OutputText() const {

@@ -157,6 +157,19 @@ public:
     QLineEdit* PlayerTitleEdit = nullptr;
     QCheckBox* LazyLoadCB = nullptr;
     QCheckBox* ResponsiveCB = nullptr;
+    QCheckBox* LitePlayerCB = nullptr;
+    // Shown beside the bar's option while the bar or the overlay would cover the playing video.
+    QLabel* OverPlayerNoticeLabel = nullptr;
+    // "Player": the player keys of today's player.
+    QLineEdit* EndAtEdit = nullptr;
+    QCheckBox* CaptionsCB = nullptr;
+    QLineEdit* CaptionLanguageEdit = nullptr;
+    QLineEdit* InterfaceLanguageEdit = nullptr;
+    QCheckBox* PlaysInlineCB = nullptr;
+    QCheckBox* NoKeyboardCB = nullptr;
+    QCheckBox* NoFullscreenCB = nullptr;
+    QCheckBox* WhiteBarCB = nullptr;
+    QCheckBox* CleanAddressCB = nullptr;
 
     QPushButton* DefaultsBtn = nullptr;
     QPushButton* GoBtn = nullptr;
@@ -180,6 +193,9 @@ private:
     void BuildExtraSettingsTab(QWidget* page);
     void BuildOverlayTab(QWidget* page);
     void BuildMoreOptionsTab(QWidget* page);
+    void BuildPlayerKeysTab(QWidget* page);
+    // Shows the notice and enables the title field as the options in the controls ask.
+    void UpdateOptionHints();
     void Connect();
     void CreateWelcomeBrowser();
 

@@ -82,6 +82,20 @@ int main(int argc, char* argv[]) {
         option->click();
     main.StartAtEdit->clear();
 
+    // The player keys, with the player that loads on a click.
+    main.LitePlayerCB->click();
+    main.VideoSettingsPageControl->setCurrentIndex(4);
+    for (QCheckBox* option : {main.CaptionsCB, main.PlaysInlineCB, main.CleanAddressCB})
+        option->click();
+    main.CaptionLanguageEdit->setText(QStringLiteral("fr-ca"));
+    main.GoBtn->click();
+    Settle(300);
+    main.grab().save(out + QStringLiteral("/player-keys.png"));
+    for (QCheckBox* option :
+         {main.LitePlayerCB, main.CaptionsCB, main.PlaysInlineCB, main.CleanAddressCB})
+        option->click();
+    main.CaptionLanguageEdit->clear();
+
     // The two drop-downs, open: the picture is taken from the screen, where their popups are.
     auto screenShot = [&](const QString& name) {
         const QRect r = main.frameGeometry();

@@ -1,6 +1,7 @@
 #include "FakeDialogs.h"
 #include "PageServer.h"
 #include "core/EmbedCode.h"
+#include "core/OptionHints.h"
 #include "files/OutputFiles.h"
 #include "forms/AboutFrm.h"
 #include "forms/Controls.h"
@@ -110,6 +111,7 @@ private slots:
     void outputSaveAndPreview();
     void commandsOpenPages();
     void moreOptionsTab();
+    void litePlayerAndPlayerKeys();
     void welcomePageAndHistory();
     void welcomeOfflinePageRetries();
     void welcomeNewWindowLinksStayInView();
@@ -632,6 +634,68 @@ void TestMainForm::moreOptionsTab() {
     QVERIFY(!g.w->PlayerTitleEdit->isEnabled());
     QCOMPARE(g.w->StartAtEdit->text(),
              QStringLiteral("later")); // belongs to the video, like the link
+}
+
+void TestMainForm::litePlayerAndPlayerKeys() {
+    Window f;
+    TMainForm& w = *f.w;
+    QCOMPARE(w.VideoSettingsPageControl->count(), 5);
+    QCOMPARE(w.VideoSettingsPageControl->tabText(4), QStringLiteral("Player"));
+    QCOMPARE(w.LitePlayerCB->text(), QStringLiteral("Load the player only when clicked"));
+    QCOMPARE(w.OverPlayerNoticeLabel->text(), cw::OverPlayerNotice);
+
+    // The default top bar would cover the playing video: the notice shows until the bar
+    // goes, or until the player loads on a click.
+    QVERIFY(!w.OverPlayerNoticeLabel->isHidden());
+    w.InsertTopBarCB->click();
+    QVERIFY(w.OverPlayerNoticeLabel->isHidden());
+    w.InsertCustomOverlayCB->click();
+    QVERIFY(!w.OverPlayerNoticeLabel->isHidden());
+    QVERIFY(!w.PlayerTitleEdit->isEnabled());
+    w.LitePlayerCB->click();
+    QVERIFY(w.OverPlayerNoticeLabel->isHidden());
+    QVERIFY(w.PlayerTitleEdit->isEnabled()); // it names the play button
+
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK?list=PL1"));
+    w.EndAtEdit->setText(QStringLiteral("2:00"));
+    w.CaptionsCB->click();
+    w.CaptionLanguageEdit->setText(QStringLiteral("fr-ca"));
+    w.InterfaceLanguageEdit->setText(QStringLiteral("de"));
+    for (QCheckBox* box :
+         {w.PlaysInlineCB, w.NoKeyboardCB, w.NoFullscreenCB, w.WhiteBarCB, w.CleanAddressCB})
+        box->click();
+    w.GoBtn->click();
+    QVERIFY(f.dialogs.log.isEmpty());
+    const QString code = w.OutputText();
+    QVERIFY(code.contains(QStringLiteral(
+        "<template><iframe src=\"https://www.youtube.com/embed/AbCdEfGhIjK?autoplay=1&rel=0&"
+        "controls=0&end=120&list=PL1&cc_load_policy=1&cc_lang_pref=fr-ca&hl=de&playsinline=1&"
+        "disablekb=1&fs=0&color=white\" frameborder=\"0\"")));
+    QVERIFY(code.contains(QStringLiteral("<button type=\"button\" aria-label=\"Play video\"")));
+
+    // A language that is no language code is refused, and the snippet stays.
+    w.InterfaceLanguageEdit->setText(QStringLiteral("German"));
+    w.GoBtn->click();
+    QCOMPARE(f.dialogs.log, QStringList{QStringLiteral("Warning|") + cw::InterfaceLanguageMessage});
+    QCOMPARE(w.OutputText(), code);
+
+    // Through a project file and back; Defaults clears the options but keeps the times.
+    const QString project = f.path(QStringLiteral("keys.cwpf"));
+    f.dialogs.saveAnswers = {project};
+    w.SaveProjectBtn->click();
+    Window g;
+    g.dialogs.openAnswers = {project};
+    g.w->OpenProjectBtn->click();
+    QCOMPARE(g.w->GetPlayerSettings(), w.GetPlayerSettings());
+    QVERIFY(g.w->OverPlayerNoticeLabel->isHidden());
+    g.dialogs.confirmAnswers = {true};
+    g.w->DefaultsBtn->click();
+    const PlayerSettings d = g.w->GetPlayerSettings();
+    QVERIFY(!d.LitePlayerCB && !d.CaptionsCB && !d.PlaysInlineCB && !d.NoKeyboardCB &&
+            !d.NoFullscreenCB && !d.WhiteBarCB && !d.CleanAddressCB);
+    QVERIFY(d.CaptionLanguageEdit.isEmpty() && d.InterfaceLanguageEdit.isEmpty());
+    QCOMPARE(d.EndAtEdit, QStringLiteral("2:00"));
+    QVERIFY(!g.w->OverPlayerNoticeLabel->isHidden()); // the default bar is back
 }
 
 void TestMainForm::commandsOpenPages() {
