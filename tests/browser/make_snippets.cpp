@@ -50,8 +50,29 @@ PlayerSettings Private(PlayerSettings s) {
     return s;
 }
 
-QString Snippet(const PlayerSettings& s) {
-    const EmbedCode code = GenerateEmbedCode(s, TimeOfDay);
+PlayerSettings Lite(PlayerSettings s) {
+    s.LitePlayerCB = true;
+    return s;
+}
+
+PlayerSettings WithLink(PlayerSettings s, const char* link) {
+    s.YouTubeEdit = QString::fromLatin1(link);
+    return s;
+}
+
+// The lite player with keys of its own chosen, whose frame request the test checks.
+PlayerSettings LiteWithKeys(PlayerSettings s) {
+    s = Lite(s);
+    s.StartAtEdit = QStringLiteral("1:30");
+    s.MuteCB = true;
+    s.CaptionsCB = true;
+    s.InterfaceLanguageEdit = QStringLiteral("fr-ca");
+    return s;
+}
+
+// Snippets made at other times name their elements apart, as on a page that holds several.
+QString Snippet(const PlayerSettings& s, const QTime& time = TimeOfDay) {
+    const EmbedCode code = GenerateEmbedCode(s, time);
     if (!code.ok) {
         QTextStream(stderr) << "refused: " << code.text << '\n';
         std::exit(1);
@@ -66,11 +87,18 @@ QString ColumnPage(const QString& snippet) {
                           "content=\"width=device-width, initial-scale=1\"></head>"
                           "<body style=\"margin:0\"><div id=\"column\" style=\"padding:0 10px\">"
                           "<p>Text above the player.</p>") +
-           snippet + QStringLiteral("<p>Text below the player.</p></div></body></html>");
+           snippet +
+           QStringLiteral("<p id=\"below\">Text below the player.</p></div></body></html>");
 }
 
 QString PlainPage(const QString& snippet) {
     return QStringLiteral("<html><body>") + snippet + QStringLiteral("</body></html>");
+}
+
+// Text above and below the player, so that a block that changes its size moves the text.
+QString TextPage(const QString& snippets) {
+    return QStringLiteral("<!DOCTYPE html><html><body><p>Text above the player.</p>") + snippets +
+           QStringLiteral("<p id=\"below\">Text below the player.</p></body></html>");
 }
 
 void Write(const QDir& dir, const QString& name, const QString& text) {
@@ -104,6 +132,30 @@ int main(int argc, char** argv) {
           ColumnPage(Snippet(Responsive(Modern(Classic())))));
     Write(dir, QStringLiteral("responsive-plain.html"),
           ColumnPage(Snippet(WithoutBar(Responsive(Modern(Classic()))))));
+    Write(dir, QStringLiteral("playlist.html"),
+          PlainPage(Snippet(
+              WithLink(WithoutBar(Classic()), "https://www.youtube.com/playlist?list=PLa_b-1"))));
+    Write(dir, QStringLiteral("video-in-playlist.html"),
+          PlainPage(Snippet(
+              WithLink(Modern(Classic()), "https://youtu.be/Vid_eo-1234?list=PLa_b-1&t=5"))));
+
+    // The lite player: fixed size with the bar, fitting the page width, a playlist.
+    const QString lite = Snippet(LiteWithKeys(Classic()));
+    Write(dir, QStringLiteral("lite.snippet"), lite);
+    Write(dir, QStringLiteral("lite.html"), TextPage(lite));
+    Write(dir, QStringLiteral("lite-responsive.html"),
+          ColumnPage(Snippet(Responsive(LiteWithKeys(WithOverlay(Classic()))))));
+    Write(dir, QStringLiteral("lite-playlist.html"),
+          TextPage(
+              Snippet(Lite(WithLink(Classic(), "https://www.youtube.com/playlist?list=PLa_b-1")))));
+    // Two lite players and two classic players, each with an overlay, on one page.
+    Write(dir, QStringLiteral("four.html"),
+          TextPage(Snippet(Lite(WithOverlay(Classic())), QTime(9, 30, 34, 785)) +
+                   Snippet(Lite(WithOverlay(WithLink(Classic(), "https://youtu.be/Oth_er-5678"))),
+                           QTime(7, 49, 39, 657)) +
+                   Snippet(WithOverlay(Classic()), QTime(9, 30, 34, 786)) +
+                   Snippet(WithOverlay(WithLink(Classic(), "https://youtu.be/Oth_er-5678")),
+                           QTime(7, 49, 39, 658))));
     // The bare snippet, as the output pane holds it, for the preview page.
     Write(dir, QStringLiteral("modern.snippet"), Snippet(Modern(Classic())));
     return 0;

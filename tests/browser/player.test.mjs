@@ -11,6 +11,7 @@ import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import readline from 'node:readline';
+import zlib from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 const makeSnippets = process.env.CLIPWRIGHT_MAKE_SNIPPETS;
@@ -21,6 +22,10 @@ const PLAYER_HOSTS = /^https:\/\/www\.youtube(-nocookie)?\.com\//;
 const QUERY = '?wmode=transparent&modestbranding=1&title=&autoplay=1&rel=0&controls=0';
 const EMBED = 'https://www.youtube.com/embed/Vid_eo-1234';
 const MODERN_QUERY = QUERY + '&start=90&mute=1&loop=1&playlist=Vid_eo-1234';
+const SERIES = 'https://www.youtube.com/embed/videoseries';
+const LITE_FRAME = EMBED + QUERY + '&start=90&mute=1&cc_load_policy=1&hl=fr-ca';
+// Every host of the video service that a page could reach before anyone presses play.
+const SERVICE_HOST = /(^|\.)(youtube(-nocookie)?\.com|ytimg\.com|googlevideo\.com|ggpht\.com|youtu\.be|doubleclick\.net|google\.com|gstatic\.com)$/;
 
 // Stands in for the player: a dark box with a play sign, so that screenshots look the part.
 const PLAYER_PAGE =
@@ -133,6 +138,8 @@ function topElementAt(page, selector) {
 test('the frame requests the expected player address, once', async (t) => {
   const cases = [
     ['classic.html', EMBED + QUERY],
+    ['playlist.html', SERIES + QUERY + '&list=PLa_b-1'],
+    ['video-in-playlist.html', EMBED + QUERY + '&start=90&mute=1&loop=1&list=PLa_b-1'],
     ['privacy.html', 'https://www.youtube-nocookie.com/embed/Vid_eo-1234' + QUERY],
     ['modern.html', EMBED + MODERN_QUERY],
     ['responsive-bar.html', EMBED + MODERN_QUERY],
@@ -253,4 +260,252 @@ test('the preview server page loads and its frame request carries a Referer', as
       clearTimeout(timer);
     }
   }
+});
+
+// ------------------------------------------------------------------ the lite player
+
+// A PNG of the given size: the poster host answers with these, as it does with JPEGs.
+function png(width, height) {
+  const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+    return c >>> 0;
+  });
+  const crc = (bytes) => {
+    let c = 0xffffffff;
+    for (const b of bytes) c = crcTable[(c ^ b) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+  };
+  const chunk = (type, data) => {
+    const body = Buffer.concat([Buffer.from(type, 'latin1'), data]);
+    const out = Buffer.alloc(body.length + 8);
+    out.writeUInt32BE(data.length, 0);
+    body.copy(out, 4);
+    out.writeUInt32BE(crc(body), body.length + 4);
+    return out;
+  };
+  const header = Buffer.alloc(13);
+  header.writeUInt32BE(width, 0);
+  header.writeUInt32BE(height, 4);
+  header.set([8, 2, 0, 0, 0], 8); // 8-bit RGB
+  const raw = Buffer.alloc((width * 3 + 1) * height, 0x40);
+  for (let y = 0; y < height; y++) raw[y * (width * 3 + 1)] = 0; // no filter
+  return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
+    chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
+}
+
+// The poster host: Vid_eo-1234 has every size; Oth_er-5678 has no maxresdefault and gets
+// the 120 x 90 placeholder for it, with a 404 as the real host answers.
+const POSTERS = {
+  maxresdefault: png(1280, 720), hqdefault: png(480, 360), placeholder: png(120, 90),
+};
+function poster(url) {
+  const [, id, size] = new URL(url).pathname.match(/^\/vi\/([^/]+)\/(\w+)\.jpg$/) ?? [];
+  if (size === 'maxresdefault' && id === 'Oth_er-5678') return [404, POSTERS.placeholder];
+  return POSTERS[size] ? [200, POSTERS[size]] : [404, POSTERS.placeholder];
+}
+
+// Opens a page with lite players. Every request to a host of the video service is recorded
+// (posters and frames) and answered here; the page's own come from 127.0.0.1.
+async function withLitePage(address, { width = 1000, height = 900, javaScript = true } = {}, body) {
+  const context = await browser.newContext({ viewport: { width, height }, javaScriptEnabled: javaScript });
+  try {
+    const requests = [];
+    await context.route(() => true, async (route) => {
+      const url = new URL(route.request().url());
+      if (url.hostname === '127.0.0.1') return route.continue();
+      requests.push(url.href);
+      if (url.hostname === 'i.ytimg.com') {
+        const [status, image] = poster(url.href);
+        return route.fulfill({ status, contentType: 'image/jpeg', body: image });
+      }
+      if (PLAYER_HOSTS.test(url.href))
+        return route.fulfill({ contentType: 'text/html; charset=utf-8', body: PLAYER_PAGE });
+      return route.abort();
+    });
+    const page = await context.newPage();
+    const errors = [];
+    page.on('pageerror', (error) => errors.push(error.message));
+    const response = await page.goto(address, { waitUntil: 'load' });
+    assert.equal(response.status(), 200, address);
+    if (javaScript) {
+      // Every layout shift from here on, as a site's performance report would see it.
+      await page.evaluate(() => {
+        window.shifts = [];
+        new PerformanceObserver((list) => window.shifts.push(...list.getEntries()))
+          .observe({ type: 'layout-shift' });
+      });
+    }
+    await body({ page, requests });
+    assert.deepEqual(errors, [], 'script errors on the page');
+  } finally {
+    await context.close();
+  }
+}
+
+const frameRequests = (requests) => requests.filter((r) => PLAYER_HOSTS.test(r));
+const posterRequests = (requests) => requests.filter((r) => r.startsWith('https://i.ytimg.com/'));
+
+async function waitFor(page, predicate, what) {
+  for (let i = 0; i < 200; i++) {
+    if (await predicate()) return;
+    await page.waitForTimeout(25);
+  }
+  throw new Error(`never happened: ${what}`);
+}
+
+// Posters settled: each lite block's image has loaded at its final size.
+async function postersSettled(page) {
+  await waitFor(page, () => page.$$eval('[id^="vidwrapper"] img[src^="https://i.ytimg.com/"]',
+    (images) => images.every((i) => i.complete && i.naturalWidth > 120)), 'posters loaded');
+}
+
+test('the lite player: nothing but the poster before the click, the sharpest poster that exists',
+  async () => {
+    await withLitePage(pageAt('four.html'), { height: 1700 }, async ({ page, requests }) => {
+      await postersSettled(page);
+      await page.waitForTimeout(300); // time for anything else the page might fetch
+      // The two classic players load their frames; the two lite players only their posters.
+      assert.deepEqual(requests.filter((r) => !r.startsWith('https://i.ytimg.com/vi/')).sort(),
+        ['https://www.youtube.com/embed/Oth_er-5678' + QUERY, EMBED + QUERY]);
+      assert.deepEqual(posterRequests(requests).sort(), [
+        'https://i.ytimg.com/vi/Oth_er-5678/hqdefault.jpg',
+        'https://i.ytimg.com/vi/Oth_er-5678/maxresdefault.jpg',
+        'https://i.ytimg.com/vi/Vid_eo-1234/maxresdefault.jpg',
+      ]);
+      const widths = await page.$$eval('[id^="vidwrapper"] img[src^="https://i.ytimg.com/"]',
+        (images) => images.map((i) => [i.src.split('/').pop(), i.naturalWidth]));
+      assert.deepEqual(widths, [['maxresdefault.jpg', 1280], ['hqdefault.jpg', 480]]);
+    });
+    await withLitePage(pageAt('lite.html'), {}, async ({ page, requests }) => {
+      await postersSettled(page);
+      await page.waitForTimeout(300);
+      assert.deepEqual(requests, ['https://i.ytimg.com/vi/Vid_eo-1234/maxresdefault.jpg']);
+      for (const url of requests) assert.match(new URL(url).hostname, SERVICE_HOST);
+    });
+  });
+
+// Presses the lite block's button by the given means; returns the block's box before.
+async function play(page, how, block = '[id^="vidwrapper"]') {
+  const button = `${block} button`;
+  const before = await box(page, block);
+  if (how === 'click') {
+    const b = await box(page, button);
+    // Below the top bar, where the poster shows.
+    await page.mouse.click(b.x + b.width / 2, b.y + b.height / 2);
+  } else {
+    await page.focus(button);
+    await page.keyboard.press(how);
+  }
+  return before;
+}
+
+test('the lite player: click, Enter or Space load one frame with autoplay, focus it, and nothing moves',
+  async (t) => {
+    const cases = [
+      ['lite.html', 'click', 1000], ['lite.html', 'Enter', 1000], ['lite.html', ' ', 1000],
+      ['lite-responsive.html', 'click', 360], ['lite-responsive.html', 'Enter', 1200],
+    ];
+    for (const [name, how, width] of cases) {
+      await t.test(`${name}, ${how === ' ' ? 'Space' : how}, ${width} px`, () =>
+        withLitePage(pageAt(name), { width }, async ({ page, requests }) => {
+          await postersSettled(page);
+          const label = await page.$eval('button', (b) => [b.getAttribute('aria-label'), b.type]);
+          assert.deepEqual(label, ['Play video', 'button']);
+          const below = await box(page, '#below');
+          const before = await play(page, how);
+          await waitFor(page, async () => frameRequests(requests).length > 0, 'frame request');
+          await page.waitForTimeout(300);
+          assert.deepEqual(frameRequests(requests), [LITE_FRAME]);
+          assert.equal(await page.evaluate(() => document.activeElement.tagName), 'IFRAME');
+          assert.deepEqual(await box(page, '[id^="vidwrapper"]'), before);
+          assert.deepEqual(await box(page, 'iframe'), before);
+          assert.deepEqual(await box(page, '#below'), below);
+          // The poster, the button, the bar and the overlay are gone with the click.
+          assert.deepEqual(await page.$$eval('[id^="vidwrapper"] > *', (e) => e.map((x) => x.tagName)),
+            ['IFRAME']);
+          assert.deepEqual(await page.evaluate(() => window.shifts.map((s) => s.value)), []);
+          // The observer does see a shift when there is one.
+          await page.evaluate(() => document.body.insertAdjacentHTML('afterbegin', '<p>new</p>'));
+          await waitFor(page, () => page.evaluate(() => window.shifts.length > 0), 'a shift seen');
+        }));
+    }
+  });
+
+test('the lite player of a playlist loads the playlist', async () => {
+  await withLitePage(pageAt('lite-playlist.html'), {}, async ({ page, requests }) => {
+    await page.waitForTimeout(200);
+    assert.deepEqual(requests, []); // no video, so no poster either
+    await play(page, 'click');
+    await waitFor(page, async () => frameRequests(requests).length > 0, 'frame request');
+    assert.deepEqual(frameRequests(requests), [SERIES + QUERY + '&list=PLa_b-1']);
+  });
+});
+
+test('the lite player without JavaScript shows the link to the watch page', async () => {
+  await withLitePage(pageAt('lite.html'), { javaScript: false }, async ({ page, requests }) => {
+    const link = page.locator('[id^="vidwrapper"] a');
+    assert.equal(await link.isVisible(), true);
+    assert.equal(await link.getAttribute('href'), 'https://www.youtube.com/watch?v=Vid_eo-1234');
+    const inside = await box(page, '[id^="vidwrapper"] a');
+    const block = await box(page, '[id^="vidwrapper"]');
+    assert.ok(inside.y >= block.y && inside.y + inside.height <= block.y + block.height);
+    assert.deepEqual(frameRequests(requests), []);
+  });
+  // With JavaScript the link is not shown.
+  await withLitePage(pageAt('lite.html'), {}, async ({ page }) => {
+    assert.equal(await page.locator('[id^="vidwrapper"] a').count(), 0);
+  });
+});
+
+test('two lite and two classic players with overlays on one page act independently', async () => {
+  await withLitePage(pageAt('four.html'), { height: 1700 }, async ({ page, requests }) => {
+    await postersSettled(page);
+    const blocks = await page.$$eval('[id^="vidwrapper"]', (e) => e.map((x) => x.id));
+    assert.equal(new Set(blocks).size, 4);
+    const overlays = () => page.$$eval('[id^="ContentOverDiv"]',
+      (e) => e.map((x) => getComputedStyle(x).display !== 'none'));
+
+    // Each overlay answers its own block's pointer: the second entry over its bar shows it.
+    // The pointer leaves to the right, where no other block is.
+    async function hover(id) {
+      const bar = await box(page, `#${id} [id^="TopBarDiv"]`);
+      const inside = { x: bar.x + bar.width / 2, y: bar.y + 14 };
+      const outside = { x: bar.x + bar.width + 40, y: inside.y };
+      for (const point of [outside, inside, outside, inside])
+        await page.mouse.move(point.x, point.y);
+    }
+    await hover(blocks[2]); // the first classic player
+    assert.deepEqual(await overlays(), [false, false, true, false]);
+    await hover(blocks[0]); // the first lite player, over its poster
+    assert.deepEqual(await overlays(), [true, false, false, false]);
+
+    await play(page, 'click', `#${blocks[0]}`);
+    await waitFor(page, async () => frameRequests(requests).length > 2, 'frame request');
+    await page.waitForTimeout(200);
+    assert.deepEqual(frameRequests(requests).slice(2), [EMBED + QUERY]);
+    // Its overlay left with the poster; moving over the block runs no stale handler.
+    const first = await box(page, `#${blocks[0]}`);
+    await page.mouse.move(first.x + 10, first.y + 10);
+    await page.mouse.move(first.x + 10, first.y - 5);
+    await page.mouse.move(first.x + 10, first.y + 10);
+    assert.deepEqual(await overlays(), [false, false, false]);
+    assert.equal(await page.locator(`#${blocks[1]} button`).count(), 1);
+
+    await play(page, 'Enter', `#${blocks[1]}`);
+    await waitFor(page, async () => frameRequests(requests).length > 3, 'frame request');
+    await page.waitForTimeout(200);
+    assert.deepEqual(frameRequests(requests).slice(3),
+      ['https://www.youtube.com/embed/Oth_er-5678' + QUERY]);
+    // The classic players' overlays still work.
+    await hover(blocks[3]);
+    assert.deepEqual(await overlays(), [false, true]);
+  });
+});
+
+test('the lite block is small', async (t) => {
+  const bytes = fs.statSync(path.join(folder, 'lite.snippet')).size;
+  t.diagnostic(`lite block: ${bytes} bytes`);
+  console.log(`lite block: ${bytes} bytes`);
+  assert.ok(bytes < 3072, `${bytes} bytes`);
 });
