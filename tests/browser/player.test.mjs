@@ -288,8 +288,13 @@ function png(width, height) {
   header.writeUInt32BE(width, 0);
   header.writeUInt32BE(height, 4);
   header.set([8, 2, 0, 0, 0], 8); // 8-bit RGB
-  const raw = Buffer.alloc((width * 3 + 1) * height, 0x40);
-  for (let y = 0; y < height; y++) raw[y * (width * 3 + 1)] = 0; // no filter
+  // A soft gradient, so that the README's pictures show a poster.
+  const raw = Buffer.alloc((width * 3 + 1) * height);
+  for (let y = 0; y < height; y++) {
+    const row = y * (width * 3 + 1); // each row starts with filter type 0
+    for (let x = 0; x < width; x++)
+      raw.set([40 + (x * 120) / width, 70 + (y * 100) / height, 110], row + 1 + x * 3);
+  }
   return Buffer.concat([Buffer.from([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a]),
     chunk('IHDR', header), chunk('IDAT', zlib.deflateSync(raw)), chunk('IEND', Buffer.alloc(0))]);
 }
@@ -413,6 +418,13 @@ test('the lite player: click, Enter or Space load one frame with autoplay, focus
           const label = await page.$eval('button', (b) => [b.getAttribute('aria-label'), b.type]);
           assert.deepEqual(label, ['Play video', 'button']);
           const below = await box(page, '#below');
+          const picture = screenshotDir && name === 'lite.html' && how === 'click';
+          const clip = async (file) => {
+            const block = await box(page, '[id^="vidwrapper"]');
+            await page.screenshot({ path: path.join(screenshotDir, file),
+              clip: { x: 0, y: 0, width: block.x + block.width + 8, height: below.y + below.height + 8 } });
+          };
+          if (picture) await clip('browser-lite-poster.png');
           const before = await play(page, how);
           await waitFor(page, async () => frameRequests(requests).length > 0, 'frame request');
           await page.waitForTimeout(300);
@@ -425,6 +437,7 @@ test('the lite player: click, Enter or Space load one frame with autoplay, focus
           assert.deepEqual(await page.$$eval('[id^="vidwrapper"] > *', (e) => e.map((x) => x.tagName)),
             ['IFRAME']);
           assert.deepEqual(await page.evaluate(() => window.shifts.map((s) => s.value)), []);
+          if (picture) await clip('browser-lite-playing.png');
           // The observer does see a shift when there is one.
           await page.evaluate(() => document.body.insertAdjacentHTML('afterbegin', '<p>new</p>'));
           await waitFor(page, () => page.evaluate(() => window.shifts.length > 0), 'a shift seen');
