@@ -65,6 +65,14 @@ void TestCli::exitCodes_data() {
         << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--set"),
                        QStringLiteral("InsertImageOverlayCB=1")}
         << 1 << QByteArray("You must enter your banner image location. Exampl: ");
+    QTest::newRow("language refused")
+        << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--set"),
+                       QStringLiteral("CaptionLanguageEdit=en_GB")}
+        << 1 << QByteArray("The caption language is not a language code.");
+    QTest::newRow("end before start")
+        << QStringList{QStringLiteral("--link"), Link + QStringLiteral("&t=90"),
+                       QStringLiteral("--set"), QStringLiteral("EndAtEdit=1:00")}
+        << 1 << QByteArray("The \"End at\" time must come after the start time.");
     QTest::newRow("bad option") << QStringList{QStringLiteral("--frobnicate")} << 2
                                 << QByteArray("clipwright-cli: unknown option");
     QTest::newRow("unknown key") << QStringList{QStringLiteral("--set"), QStringLiteral("Nope=1")}
@@ -97,7 +105,8 @@ void TestCli::exitCodes() {
 void TestCli::helpDocumentsTheOptions() {
     const CliRun r = RunCli({QStringLiteral("--help")});
     QCOMPARE(r.exitCode, 0);
-    for (const char* word : {"--set KEY=VALUE", "--link URL", "--time", "Exit status"})
+    for (const char* word :
+         {"--set KEY=VALUE", "--link URL", "--time", "Exit status", "LitePlayerCB", "EndAtEdit"})
         QVERIFY2(r.out.contains(word), word);
 }
 
