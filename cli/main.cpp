@@ -28,8 +28,10 @@ file of --project if one is given (wherever it stands among the options), then
 applies the other options in the order given:
 
   --project FILE    opens a project file (.cwpf) as the window's Open does;
-                    keys missing from the file take their defaults. Given more
-                    than once, the files are opened in turn.
+                    keys missing from the file take their defaults. Anything
+                    but a readable regular file with the section [SETTINGS]
+                    is refused (exit 2). Given more than once, the files are
+                    opened in turn.
   --set KEY=VALUE   writes one field, named by its project-file key, exactly as
                     writing it into the window does (choosing 16:9 recomputes the
                     height, setting one overlay kind clears the other, an empty
@@ -69,7 +71,8 @@ Exit status:
   1  the input was refused; the reason is written to standard error
   2  a bad option, unknown key or malformed time (usage on standard error), a
      value that cannot be converted, such as a colour that is not #RRGGBB (also
-     in a project file), or a file or standard output that cannot be written
+     in a project file), a file that cannot be opened as a project, or a file or
+     standard output that cannot be written
 )";
 
 int UsageError(const QString& problem) {
@@ -118,6 +121,12 @@ int main(int argc, char* argv[]) {
             if (i + 1 >= args.size())
                 return UsageError(QStringLiteral("%1 needs a value").arg(arg));
             const QString& value = args[++i];
+            // An empty name would be standard output or a hidden ".cwpf", never what was meant.
+            const bool takesFile = arg == QLatin1String("--project") ||
+                                   arg == QLatin1String("--save-project") ||
+                                   arg == QLatin1String("--output");
+            if (takesFile && value.isEmpty())
+                return UsageError(QStringLiteral("%1 needs a file name").arg(arg));
             if (arg == QLatin1String("--project"))
                 settings = cw::OpenProject(value, settings);
             else

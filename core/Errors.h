@@ -23,7 +23,7 @@ public:
     using UserError::UserError;
 };
 
-// A file that could not be written or created.
+// A file that could not be opened, read, written or created.
 class FileError : public UserError {
 public:
     using UserError::UserError;

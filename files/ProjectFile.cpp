@@ -1,6 +1,7 @@
 #include "ProjectFile.h"
 
 #include "IniFile.h"
+#include "core/Errors.h"
 #include "core/SettingsFields.h"
 #include "core/WriteEffects.h"
 
@@ -16,22 +17,46 @@ QString ContinuationKey(const QString& key, qsizetype n) {
     return key + QLatin1Char('.') + QString::number(n);
 }
 
-QStringList SplitLines(const QString& text) {
+// The line breaks of a text that are not CR LF, as "key.LineEnds": one of LF, CR or CRLF for
+// every break, in order. Without it every break reads as CR LF.
+QString LineEndsKey(const QString& key) {
+    return key + QStringLiteral(".LineEnds");
+}
+
+struct Lines {
     QStringList lines;
-    QString line;
+    QStringList breaks; // "LF", "CR" or "CRLF" after each line but the last
+    bool allCrLf = true;
+};
+
+Lines SplitLines(const QString& text) {
+    Lines result;
+    qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n'))
-                ++i;
-            lines.append(line);
-            line.clear();
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        result.lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text[i + 1] == QLatin1Char('\n')) {
+            ++i;
+            result.breaks.append(QStringLiteral("CRLF"));
         } else {
-            line += c;
+            result.breaks.append(c == QLatin1Char('\r') ? QStringLiteral("CR")
+                                                        : QStringLiteral("LF"));
+            result.allCrLf = false;
         }
+        start = i + 1;
     }
-    lines.append(line);
-    return lines;
+    result.lines.append(text.mid(start));
+    return result;
+}
+
+QString BreakText(QStringView name) {
+    if (name == QLatin1String("LF"))
+        return QStringLiteral("\n");
+    if (name == QLatin1String("CR"))
+        return QStringLiteral("\r");
+    return QStringLiteral("\r\n");
 }
 
 // The number n of a key "key.n" (n >= 2), or 0 for any other key.
@@ -45,25 +70,31 @@ qsizetype ContinuationNumber(const QString& name, const QString& key) {
 }
 
 void WriteLines(IniFile& ini, const QString& key, const QString& text) {
-    const QStringList lines = SplitLines(text);
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        ini.writeString(Section, i == 0 ? key : ContinuationKey(key, i + 1), lines[i]);
+    const Lines split = SplitLines(text);
+    for (qsizetype i = 0; i < split.lines.size(); ++i)
+        ini.writeString(Section, i == 0 ? key : ContinuationKey(key, i + 1), split.lines[i]);
     // A longer text saved here before must not lend its last lines to this one.
     for (const QString& name : ini.keys(Section)) {
-        if (ContinuationNumber(name, key) > lines.size())
+        if (ContinuationNumber(name, key) > split.lines.size())
             ini.removeKey(Section, name);
     }
+    if (split.allCrLf)
+        ini.removeKey(Section, LineEndsKey(key));
+    else
+        ini.writeString(Section, LineEndsKey(key), split.breaks.join(QLatin1Char(' ')));
 }
 
 QString ReadLines(const IniFile& ini, const QString& key, const QString& def) {
     if (!ini.hasKey(Section, key))
         return def;
+    const QStringList breaks =
+        ini.readString(Section, LineEndsKey(key), QString()).split(QLatin1Char(' '));
     QString text = ini.readString(Section, key, def);
-    for (qsizetype n = 2; ini.hasKey(Section, ContinuationKey(key, n)); ++n)
-        text += QStringLiteral("\r\n") + ini.readString(Section, ContinuationKey(key, n), {});
-    // A lone CR inside a line would be saved as a line break of its own: take it as one now,
-    // so that what was opened saves and opens again unchanged.
-    return WithCrLf(text);
+    for (qsizetype n = 2; ini.hasKey(Section, ContinuationKey(key, n)); ++n) {
+        text += BreakText(n - 2 < breaks.size() ? QStringView(breaks[n - 2]) : QStringView());
+        text += ini.readString(Section, ContinuationKey(key, n), {});
+    }
+    return text;
 }
 
 bool IsText(const FieldInfo& info) {
@@ -90,6 +121,12 @@ void SaveProject(const QString& path, const PlayerSettings& s) {
 
 PlayerSettings OpenProject(const QString& path, const PlayerSettings& current) {
     const IniFile ini(path);
+    // Anything but a project file would put every field to its default: the user's link,
+    // addresses and HTML would be gone without a word.
+    if (!ini.openFailure().isNull())
+        throw FileError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, ini.openFailure()));
+    if (!ini.hasSection(Section))
+        throw FileError(QStringLiteral("\"%1\" is not a Clipwright project file.").arg(path));
     // Applied to a copy: a value that cannot be converted leaves the caller's record as it was.
     PlayerSettings result = current;
     for (const FieldInfo& info : Fields) {

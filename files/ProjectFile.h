@@ -15,7 +15,9 @@ void SaveProject(const QString& path, const PlayerSettings& s);
 
 // Reads the project file at path and returns what the window holds after writing it over
 // current, with the effects of each write. Whole or nothing: a colour or width that cannot be
-// read raises ConversionError before anything is applied. A missing file reads as empty.
+// read raises ConversionError before anything is applied. Only a regular, readable file that
+// holds the section "SETTINGS" opens; anything else raises FileError "Cannot open file \"%s\".
+// %s" with the reason, or "\"%s\" is not a Clipwright project file.".
 PlayerSettings OpenProject(const QString& path, const PlayerSettings& current);
 
 } // namespace cw

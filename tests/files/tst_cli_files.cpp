@@ -123,9 +123,20 @@ void TestCliFiles::errors_data() {
         << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--output"),
                        regular + QStringLiteral("/o.txt")}
         << 2 << QStringLiteral("Cannot create file \"%1/o.txt\". Not a directory\n").arg(regular);
-    QTest::newRow("missing project file: defaults, and still refused without a link")
-        << QStringList{QStringLiteral("--project"), path("none.cwpf")} << 1
-        << "The link does not appear to be a Youtube video";
+    QTest::newRow("missing project file")
+        << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--project"),
+                       path("none.cwpf")}
+        << 2
+        << QStringLiteral("Cannot open file \"%1\". No such file or directory\n")
+               .arg(path("none.cwpf"));
+    QTest::newRow("text file as project")
+        << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--project"), regular} << 2
+        << QStringLiteral("\"%1\" is not a Clipwright project file.\n").arg(regular);
+    // An empty name is no file: not standard output, not a hidden ".cwpf".
+    for (const char* option : {"--output", "--save-project", "--project"})
+        QTest::addRow("%s with an empty name", option)
+            << QStringList{QStringLiteral("--link"), Link, QLatin1String(option), QString()} << 2
+            << QStringLiteral("clipwright-cli: %1 needs a file name\n").arg(QLatin1String(option));
     QTest::newRow("--project without a file") << QStringList{QStringLiteral("--project")} << 2
                                               << "clipwright-cli: --project needs a value";
 }
@@ -137,6 +148,9 @@ void TestCliFiles::errors() {
     QTEST(r.exitCode, "exitCode");
     QCOMPARE(r.out, QByteArray());
     QVERIFY2(r.err.startsWith(err.toUtf8()), r.err.constData());
+    // Nothing was written, neither beside the test nor in its folder.
+    QVERIFY(!QFile::exists(QStringLiteral(".cwpf")));
+    QVERIFY(!QFile::exists(path(".cwpf")));
 }
 
 void TestCliFiles::helpDocumentsTheOptions() {

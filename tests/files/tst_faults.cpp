@@ -13,13 +13,18 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <optional>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 using namespace cw;
 
@@ -170,6 +175,12 @@ private slots:
     void cliFailedWrite();
     void cliStandardOutputFull();
     void cliProjectIsAFolder();
+    void replaceKeepsModeOwnerGroupAndLink_data();
+    void replaceKeepsModeOwnerGroupAndLink();
+    void cliSpecialFiles_data();
+    void cliSpecialFiles();
+    void cliAsUser_data();
+    void cliAsUser();
 
 private:
     // A fresh folder for one case; on the small file system for a full disk.
@@ -287,8 +298,6 @@ void TestFaults::openOddFiles_data() {
     QTest::addColumn<PlayerSettings>("expected");
 
     const PlayerSettings defaults;
-    QTest::newRow("file that does not exist") << QByteArray() << false << defaults;
-    QTest::newRow("folder") << QByteArray() << true << defaults;
 
     // A NUL byte is a character like any other: the value keeps it and the lines after it
     // are read.
@@ -298,8 +307,8 @@ void TestFaults::openOddFiles_data() {
     static const char nulInValue[] = "[SETTINGS]\nYouTubeEdit=ab\0cd\nWidthEdit=800\n";
     QTest::newRow("NUL byte in a value")
         << QByteArray(nulInValue, sizeof nulInValue - 1) << false << e;
-    static const char nulInSection[] = "[SETT\0INGS]\nYouTubeEdit=x\n";
-    QTest::newRow("NUL byte in the section name")
+    static const char nulInSection[] = "[SETTINGS]\n[SETT\0INGS]\nYouTubeEdit=x\n";
+    QTest::newRow("NUL byte in a section name")
         << QByteArray(nulInSection, sizeof nulInSection - 1) << false << defaults;
 }
 
@@ -356,13 +365,13 @@ void TestFaults::openLargeJunk() {
 }
 
 void TestFaults::openEndlessDevice() {
-    // Reading stops after 64 MiB instead of taking all memory; the device reads as no file.
+    // A device is not read at all: it says so instead of taking all memory.
     PlayerSettings current;
     current.YouTubeEdit = QStringLiteral("before");
-    QElapsedTimer timer;
-    timer.start();
-    QCOMPARE(OpenProject(QStringLiteral("/dev/zero"), current), PlayerSettings());
-    QVERIFY2(timer.elapsed() < 30000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(
+        ErrorOf<FileError>([&] { current = OpenProject(QStringLiteral("/dev/zero"), current); }),
+        QStringLiteral("Cannot open file \"/dev/zero\". Not a regular file"));
+    QCOMPARE(current.YouTubeEdit, QStringLiteral("before"));
 }
 
 void TestFaults::tooLargeIsNeitherReadNorWrittenOver() {
@@ -371,7 +380,8 @@ void TestFaults::tooLargeIsNeitherReadNorWrittenOver() {
     const QByteArray huge =
         "[SETTINGS]\nYouTubeEdit=huge\n" + QByteArray(64 * 1024 * 1024, ';') + "\n";
     WriteBytes(path, huge);
-    QCOMPARE(OpenProject(path, PlayerSettings()).YouTubeEdit, QString());
+    QCOMPARE(ErrorOf<FileError>([&] { OpenProject(path, PlayerSettings()); }),
+             QStringLiteral("Cannot open file \"%1\". File too large").arg(path));
     QCOMPARE(ErrorOf<FileError>([&] { SaveProject(path, PlayerSettings()); }),
              QStringLiteral("Unable to write to %1").arg(path));
     QCOMPARE(QFileInfo(path).size(), huge.size());
@@ -442,15 +452,216 @@ void TestFaults::cliStandardOutputFull() {
 }
 
 void TestFaults::cliProjectIsAFolder() {
-    // Read as a file without settings, as the window's Open does: the defaults.
+    // Not a project: the defaults would lose what the command line had, so it stops.
     const QString folder = m_dir.filePath(QStringLiteral("folder.cwpf"));
     QDir().mkpath(folder);
     const QStringList args = QStringList{QStringLiteral("--link"), Link} + Time;
-    const Run plain = RunCli(args);
     const Run r = RunCli(args + QStringList{QStringLiteral("--project"), folder});
-    QCOMPARE(r.err, QByteArray());
-    QCOMPARE(r.exitCode, 0);
-    QCOMPARE(r.out, plain.out);
+    QCOMPARE(QString::fromUtf8(r.err),
+             QStringLiteral("Cannot open file \"%1\". Not a regular file\n").arg(folder));
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.out, QByteArray());
+}
+
+void TestFaults::replaceKeepsModeOwnerGroupAndLink_data() {
+    QTest::addColumn<Target>("target");
+    QTest::addColumn<bool>("throughLink");
+    for (const auto& [target, name] : {std::pair{Target::Project, "project"},
+                                       {Target::Output, "output"},
+                                       {Target::Preview, "preview"},
+                                       {Target::Settings, "settings"}}) {
+        QTest::addRow("%s", name) << target << false;
+        QTest::addRow("%s through a symbolic link", name) << target << true;
+    }
+}
+
+void TestFaults::replaceKeepsModeOwnerGroupAndLink() {
+    QFETCH(Target, target);
+    QFETCH(bool, throughLink);
+    const QString folder = caseFolder(Fault::MissingFolder);
+    const QString file = folder + QStringLiteral("/file");
+    Write(target, file, QStringLiteral("old"));
+    const QByteArray name = QFile::encodeName(file);
+    // Read-only, and someone else's where this process may give files away.
+    QVERIFY(::chmod(name.constData(), 0444) == 0);
+    const bool root = ::geteuid() == 0;
+    if (root)
+        QVERIFY(::chown(name.constData(), 1234, 5678) == 0);
+    QString path = file;
+    if (throughLink) {
+        path = folder + QStringLiteral("/link");
+        QVERIFY(QFile::link(QStringLiteral("file"), path));
+    }
+
+    Write(target, path, QStringLiteral("new"));
+    QCOMPARE(ReadBack(target, path), AsWritten(target, QStringLiteral("new")));
+    struct stat st {};
+    QVERIFY(::stat(name.constData(), &st) == 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0444));
+    if (root) {
+        QCOMPARE(st.st_uid, uid_t(1234));
+        QCOMPARE(st.st_gid, gid_t(5678));
+    }
+    if (throughLink)
+        QCOMPARE(QFileInfo(path).symLinkTarget(), file);
+    // Only the file itself (and the link): no temporary file left.
+    QCOMPARE(QDir(folder)
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                 .size(),
+             throughLink ? 2 : 1);
+}
+
+void TestFaults::cliSpecialFiles_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("kind"); // "device", "fifo", "fifo with reader", "full", "stdout"
+    for (const char* option : {"--output", "--save-project"})
+        for (const char* kind : {"device", "fifo", "fifo with reader", "full", "stdout"})
+            QTest::addRow("%s onto %s", option, kind)
+                << QString::fromLatin1(option) << QString::fromLatin1(kind);
+}
+
+void TestFaults::cliSpecialFiles() {
+    QFETCH(QString, option);
+    QFETCH(QString, kind);
+    const bool project = option == QLatin1String("--save-project");
+    const QString folder = caseFolder(Fault::MissingFolder);
+    // Names that the forced extension leaves as they are.
+    QString path = folder + (project ? QStringLiteral("/node.cwpf") : QStringLiteral("/node.txt"));
+    const QByteArray name = QFile::encodeName(path);
+    int reader = -1;
+    if (kind == QLatin1String("device")) {
+        // A copy of /dev/null; only root may make device nodes.
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP("making a device node needs root");
+    } else if (kind.startsWith(QLatin1String("fifo"))) {
+        QVERIFY(::mkfifo(name.constData(), 0600) == 0);
+        if (kind == QLatin1String("fifo with reader"))
+            reader = ::open(name.constData(), O_RDONLY | O_NONBLOCK);
+    } else if (kind == QLatin1String("full")) {
+        if (project)
+            QSKIP("the project's name would become /dev/full.cwpf");
+        path = QStringLiteral("/dev/full");
+    } else {
+        if (project)
+            QSKIP("the project's name would become /dev/stdout.cwpf");
+        path = QStringLiteral("/dev/stdout");
+    }
+    struct stat before {};
+    ::stat(QFile::encodeName(path).constData(), &before);
+
+    const QStringList args = QStringList{QStringLiteral("--link"), Link, option, path} + Time;
+    const Run r = RunCli(args);
+    const Run plain = RunCli(QStringList{QStringLiteral("--link"), Link} + Time);
+
+    QByteArray received;
+    if (reader >= 0) {
+        char buffer[65536];
+        const ssize_t n = ::read(reader, buffer, sizeof buffer);
+        received = QByteArray(buffer, n > 0 ? qsizetype(n) : 0);
+        ::close(reader);
+    }
+    const QString what = project ? QStringLiteral("Unable to write to %1").arg(path)
+                                 : QStringLiteral("Cannot create file \"%1\". %2");
+    if (kind == QLatin1String("fifo")) {
+        // No reader: no waiting for one either.
+        QCOMPARE(QString::fromUtf8(r.err),
+                 (project ? what : what.arg(path, QStringLiteral("No such device or address"))) +
+                     QLatin1Char('\n'));
+        QCOMPARE(r.exitCode, 2);
+    } else if (kind == QLatin1String("full")) {
+        QCOMPARE(QString::fromUtf8(r.err),
+                 what.arg(path, QStringLiteral("No space left on device")) + QLatin1Char('\n'));
+        QCOMPARE(r.exitCode, 2);
+    } else {
+        QCOMPARE(r.err, QByteArray());
+        QCOMPARE(r.exitCode, 0);
+    }
+    if (kind == QLatin1String("stdout"))
+        QCOMPARE(r.out, "\xEF\xBB\xBF" + plain.out);
+    if (kind == QLatin1String("fifo with reader"))
+        QVERIFY2(project ? received.startsWith("[SETTINGS]\nYouTubeEdit=" + Link.toUtf8())
+                         : received == "\xEF\xBB\xBF" + plain.out,
+                 received.constData());
+    // The node is still what it was: never replaced by a regular file.
+    struct stat after {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &after) == 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_rdev, before.st_rdev);
+}
+
+void TestFaults::cliAsUser_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("project that the user may not read") << "unreadable";
+    QTest::newRow("writable output in a folder the user may not write") << "in place output";
+    QTest::newRow("writable project in a folder the user may not write") << "in place project";
+    QTest::newRow("read-only output in the user's folder keeps its mode") << "read-only";
+}
+
+void TestFaults::cliAsUser() {
+    // Permissions do not stop root: these cases run clipwright-cli as the user nobody.
+    QFETCH(QString, kind);
+    if (::geteuid() != 0)
+        QSKIP("changing to another user needs root; run as root to test these cases");
+    if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+        QSKIP("setpriv (util-linux) is not installed");
+    constexpr uid_t Nobody = 65534;
+    // The user must reach the case's folder.
+    QVERIFY(::chmod(QFile::encodeName(m_dir.path()).constData(), 0755) == 0);
+    const QString folder = caseFolder(Fault::MissingFolder); // root's, 0755
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const QString project = folder + QStringLiteral("/p.cwpf");
+    const QString output = folder + QStringLiteral("/out.txt");
+
+    QStringList args = QStringList{QStringLiteral("--link"), Link} + Time;
+    QString path;
+    if (kind == QLatin1String("unreadable")) {
+        path = project;
+        WriteBytes(path, "[SETTINGS]\nYouTubeEdit=secret\n");
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), 0600) == 0);
+        args << QStringLiteral("--project") << path;
+    } else {
+        const bool isProject = kind == QLatin1String("in place project");
+        path = isProject ? project : output;
+        WriteBytes(path, "old");
+        if (kind == QLatin1String("read-only")) {
+            QVERIFY(::chown(QFile::encodeName(folder).constData(), Nobody, Nobody) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), 0444) == 0);
+        }
+        QVERIFY(::chown(QFile::encodeName(path).constData(), Nobody, Nobody) == 0);
+        args << (isProject ? QStringLiteral("--save-project") : QStringLiteral("--output")) << path;
+    }
+
+    QProcess p;
+    p.start(QStringLiteral("setpriv"),
+            QStringList{QStringLiteral("--reuid=%1").arg(Nobody),
+                        QStringLiteral("--regid=%1").arg(Nobody), QStringLiteral("--clear-groups"),
+                        QStringLiteral(CLI_PATH)} +
+                args);
+    QVERIFY(p.waitForFinished(60000));
+    const QByteArray err = p.readAllStandardError();
+    const QByteArray out = p.readAllStandardOutput();
+
+    if (kind == QLatin1String("unreadable")) {
+        QCOMPARE(QString::fromUtf8(err),
+                 QStringLiteral("Cannot open file \"%1\". Permission denied\n").arg(path));
+        QCOMPARE(p.exitCode(), 2);
+        QCOMPARE(out, QByteArray());
+        return;
+    }
+    QCOMPARE(err, QByteArray());
+    QCOMPARE(p.exitCode(), 0);
+    const QByteArray written = ReadBytes(path);
+    if (kind == QLatin1String("in place project"))
+        QVERIFY2(written.startsWith("old\n[SETTINGS]\nYouTubeEdit=" + Link.toUtf8()),
+                 written.constData());
+    else
+        QVERIFY2(written.startsWith("\xEF\xBB\xBF<!-- start of Clipwright Code -->"),
+                 written.constData());
+    struct stat st {};
+    QVERIFY(::stat(QFile::encodeName(path).constData(), &st) == 0);
+    QCOMPARE(st.st_uid, Nobody);
+    QCOMPARE(st.st_mode & 07777, mode_t(kind == QLatin1String("read-only") ? 0444 : 0644));
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

@@ -94,6 +94,29 @@ void TestIniFile::readString_data() {
         << "Key" << QStringLiteral("gr\u00FC\u00DF");
     QTest::newRow("Windows-1252") << QByteArray("[S]\nKey=caf\xE9 \x80 \x93x\x94\n") << "S"
                                   << "Key" << QStringLiteral("caf\u00E9 \u20AC \u201Cx\u201D");
+    QTest::newRow("encoding per line: a stray byte elsewhere")
+        << QByteArray("[S]\nKey=Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\n; \xFF\n") << "S"
+        << "Key" << QStringLiteral("Caf\u00E9 \u20AC \u65E5");
+    QTest::newRow("Windows-1252 line in a UTF-8 file")
+        << QByteArray("[S]\nA=\xC3\xBC\nKey=\x80\xC3\n") << "S"
+        << "Key" << QStringLiteral("\u20AC\u00C3");
+    QTest::newRow("UTF-8 cut short is Windows-1252") << QByteArray("[S]\nKey=\xE2\x82") << "S"
+                                                     << "Key" << QStringLiteral("\u00E2\u201A");
+    QTest::newRow("encoded surrogate is Windows-1252")
+        << QByteArray("[S]\nKey=\xED\xA0\x80\n") << "S"
+        << "Key" << QStringLiteral("\u00ED\u00A0\u20AC");
+    QTest::newRow("byte-order mark inside the file stays a character")
+        << QByteArray("[S]\nKey=\xEF\xBB\xBFx\n") << "S"
+        << "Key" << QStringLiteral("\uFEFFx");
+    QTest::newRow("UTF-16LE with byte-order mark")
+        << QByteArray("\xFF\xFE[\0S\0]\0\r\0\n\0K\0e\0y\0=\0\xAC\x20", 22) << "S"
+        << "Key" << QStringLiteral("\u20AC");
+    QTest::newRow("UTF-16BE with byte-order mark")
+        << QByteArray("\xFE\xFF\0[\0S\0]\0\r\0K\0e\0y\0=\x20\xAC", 20) << "S"
+        << "Key" << QStringLiteral("\u20AC");
+    QTest::newRow("lone CR ends a line") << QByteArray("[S]\rA=1\rKey=v\r") << "S"
+                                         << "Key"
+                                         << "v";
     QTest::newRow("no 2047-character limit")
         << (QByteArray("[S]\nKey=") + QByteArray(5000, 'x') + "\n") << "S"
         << "Key" << QString(5000, QLatin1Char('x'));
@@ -139,10 +162,12 @@ void TestIniFile::missingFileReadsAsEmpty() {
     QVERIFY(!ini.hasKey(QStringLiteral("S"), QStringLiteral("K")));
     QCOMPARE(ini.readString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")),
              QStringLiteral("d"));
+    QCOMPARE(ini.openFailure(), QStringLiteral("No such file or directory"));
     // A folder is no file either.
     const IniFile folder(m_dir.path());
     QCOMPARE(folder.readString(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("d")),
              QStringLiteral("d"));
+    QCOMPARE(folder.openFailure(), QStringLiteral("Not a regular file"));
 }
 
 void TestIniFile::writeUpdatesInPlace_data() {
@@ -189,6 +214,21 @@ void TestIniFile::writeUpdatesInPlace_data() {
     QTest::newRow("value that needs quotes") << QByteArray("[S]\nk=1\n") << "S"
                                              << "k"
                                              << " padded " << QByteArray("[S]\nk=\" padded \"\n");
+    QTest::newRow("untouched lines keep their bytes, whatever their encoding")
+        << QByteArray("\xEF\xBB\xBF; caf\xE9\r[S]\rk=1\r\nz=\xC3\xA9\n") << "S"
+        << "k"
+        << "\u20AC" << QByteArray("\xEF\xBB\xBF; caf\xE9\r[S]\rk=\xE2\x82\xAC\r\nz=\xC3\xA9\n");
+    QTest::newRow("same value: the Windows-1252 line stays")
+        << QByteArray("[S]\nk=caf\xE9\n") << "S"
+        << "k"
+        << "caf\u00E9" << QByteArray("[S]\nk=caf\xE9\n");
+    QTest::newRow("CR file gets CR lines") << QByteArray("[A]\rk=1\r") << "B"
+                                           << "k"
+                                           << "2" << QByteArray("[A]\rk=1\r[B]\rk=2\r");
+    QTest::newRow("UTF-16 file is written whole as UTF-8")
+        << QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE9\0\n\0", 18) << "S"
+        << "n"
+        << "1" << QByteArray("[S]\nk=\xC3\xA9\nn=1\n");
     QTest::newRow("line breaks never reach the file")
         << QByteArray("[S]\nk=1\n") << "S"
         << "k"

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 using namespace cw;
 
@@ -28,13 +29,20 @@ class TestProjectFile : public QObject {
 private slots:
     void roundTrip_data();
     void roundTrip();
-    void loneCarriageReturnRoundTrips();
+    void lineEndsOfEveryKind_data();
+    void lineEndsOfEveryKind();
+    void lineBreaksInTextsRoundTrip();
     void savedFileLayout();
     void saveKeepsForeignLines();
     void shorterMemoRemovesLeftoverLines();
     void windows1252File();
+    void strayByteSpoilsOnlyItsLine();
+    void utf16File_data();
+    void utf16File();
     void openEdgeCases_data();
     void openEdgeCases();
+    void openRefusesWhatIsNoProject_data();
+    void openRefusesWhatIsNoProject();
     void openIsWholeOrNothing_data();
     void openIsWholeOrNothing();
     void failedSave();
@@ -121,15 +129,58 @@ void TestProjectFile::roundTrip() {
     QCOMPARE(ReadBytes(file), first);
 }
 
-void TestProjectFile::loneCarriageReturnRoundTrips() {
-    // Found by fuzzing: a CR alone inside a value used to come back as a line break.
-    const QString file = path("lone-cr.cwpf");
-    WriteBytes(file, "[SETTINGS]\r\nWidthEdit=1000\riW\r\nYouTubeEdit=a\rb\n");
+void TestProjectFile::lineEndsOfEveryKind_data() {
+    QTest::addColumn<QByteArray>("eol");
+    QTest::newRow("LF") << QByteArray("\n");
+    QTest::newRow("CR LF") << QByteArray("\r\n");
+    QTest::newRow("CR alone, as old Mac editors write") << QByteArray("\r");
+}
+
+void TestProjectFile::lineEndsOfEveryKind() {
+    QFETCH(QByteArray, eol);
+    const QString file = path("eol.cwpf");
+    WriteBytes(file, QByteArray("[SETTINGS]\nWidthEdit=1000\nYouTubeEdit=link\n"
+                                "OverlayContentMemo=a\nOverlayContentMemo.2=b\n")
+                         .replace("\n", eol));
+    PlayerSettings expected;
+    expected.WidthEdit = QStringLiteral("1000");
+    expected.YouTubeEdit = QStringLiteral("link");
+    expected.OverlayContentMemo = QStringLiteral("a\r\nb");
     const PlayerSettings opened = OpenProject(file, {});
-    QCOMPARE(opened.WidthEdit, QStringLiteral("1000\r\niW"));
-    const QString again = path("lone-cr-again.cwpf");
-    SaveProject(again, opened);
-    QCOMPARE(Stored(OpenProject(again, {})), Stored(opened));
+    QCOMPARE(Stored(opened), Stored(expected));
+    // The keys that the save adds follow the file's own line ends.
+    SaveProject(file, opened);
+    const QByteArray saved = ReadBytes(file);
+    QCOMPARE(saved.count(eol), qsizetype(Fields.size()) + 2);
+    QCOMPARE(Stored(OpenProject(file, {})), Stored(expected));
+}
+
+void TestProjectFile::lineBreaksInTextsRoundTrip() {
+    // A one-line field that holds a line break (typed on the command line, or pasted) gets it
+    // back as it was, whatever its kind.
+    PlayerSettings s;
+    s.YouTubeEdit = QStringLiteral("a\nb");
+    s.ImageLinkEdit = QStringLiteral("x\ry\r\nz\n");
+    s.ImageLocationEdit = QStringLiteral("\r\n");
+    s.OverlayContentMemo = QStringLiteral("one\r\ntwo");
+    const QString file = path("breaks.cwpf");
+    SaveProject(file, s);
+    const PlayerSettings opened = OpenProject(file, {});
+    QCOMPARE(opened.YouTubeEdit, s.YouTubeEdit);
+    QCOMPARE(opened.ImageLinkEdit, s.ImageLinkEdit);
+    QCOMPARE(opened.ImageLocationEdit, s.ImageLocationEdit);
+    QCOMPARE(Stored(opened), Stored(s));
+    // Only the texts with other breaks than CR LF say so.
+    const QByteArray bytes = ReadBytes(file);
+    QVERIFY(bytes.contains("\nYouTubeEdit.LineEnds=LF\n"));
+    QVERIFY(bytes.contains("\nImageLinkEdit.LineEnds=CR CRLF LF\n"));
+    QVERIFY(!bytes.contains("ImageLocationEdit.LineEnds"));
+    QVERIFY(!bytes.contains("OverlayContentMemo.LineEnds"));
+    // Once the text has no such break, its line ends key goes.
+    s.YouTubeEdit = QStringLiteral("a");
+    SaveProject(file, s);
+    QVERIFY(!ReadBytes(file).contains("YouTubeEdit.LineEnds"));
+    QCOMPARE(Stored(OpenProject(file, {})), Stored(s));
 }
 
 void TestProjectFile::savedFileLayout() {
@@ -277,10 +328,64 @@ void TestProjectFile::windows1252File() {
     QCOMPARE(s.InsertCustomOverlayCB, true);
     QCOMPARE(s.OverlayContentMemo, QStringLiteral("<p>\u201CGr\u00FC\u00DF\x65\u201D</p>"));
 
-    // Saved again, the whole file becomes UTF-8: one encoding per file, the foreign line's
-    // text kept.
+    // Saved again, the lines whose text stays keep their bytes; a line that changes is UTF-8.
     SaveProject(file, s);
-    QVERIFY(ReadBytes(file).startsWith("; caf\xC3\xA9\r\n[Settings]\r\n"));
+    const QByteArray saved = ReadBytes(file);
+    QVERIFY2(saved.startsWith("; caf\xE9\r\n[Settings]\r\n"
+                              "youtubeedit = https://youtu.be/AbCdEfGhIjK\r\n"),
+             saved.constData());
+    QVERIFY(saved.contains("\r\nImageLocationEdit=Caf\xC3\xA9 \xE2\x82\xAC 5.png\r\n"));
+    QVERIFY(saved.contains("\r\noverlaycontentmemo=<p>\x93Gr\xFC\xDF\x65\x94</p>\r\n"));
+    QCOMPARE(Stored(OpenProject(file, {})), Stored(s));
+}
+
+void TestProjectFile::strayByteSpoilsOnlyItsLine() {
+    // A UTF-8 file with one byte that is not UTF-8, in a section of someone else's.
+    const QString file = path("stray.cwpf");
+    const QByteArray text = "Caf\xC3\xA9 \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC";
+    const QByteArray stray = "[Notes]\nby \xFF\n";
+    WriteBytes(file, stray + "[SETTINGS]\nYouTubeEdit=" + text + "\nWidthEdit=800\n");
+    PlayerSettings s = OpenProject(file, {});
+    QCOMPARE(s.YouTubeEdit, QString::fromUtf8(text));
+    QCOMPARE(s.WidthEdit, QStringLiteral("800"));
+    s.WidthEdit = QStringLiteral("900");
+    SaveProject(file, s);
+    const QByteArray saved = ReadBytes(file);
+    QVERIFY(saved.startsWith(stray + "[SETTINGS]\nYouTubeEdit=" + text + "\nWidthEdit=900\n"));
+    QCOMPARE(Stored(OpenProject(file, {})), Stored(s));
+}
+
+void TestProjectFile::utf16File_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    // What the Windows profile routines read and write natively.
+    const QString text = QStringLiteral("[SETTINGS]\r\nYouTubeEdit=Caf\u00E9 \u20AC "
+                                        "\u65E5\u672C\r\nWidthEdit=800\r\n; note\r\n");
+    QByteArray le = "\xFF\xFE";
+    QByteArray be = "\xFE\xFF";
+    for (QChar c : text) {
+        le.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+        be.append(char(c.unicode() >> 8)).append(char(c.unicode() & 0xFF));
+    }
+    QTest::newRow("UTF-16LE") << le;
+    QTest::newRow("UTF-16BE") << be;
+}
+
+void TestProjectFile::utf16File() {
+    QFETCH(QByteArray, bytes);
+    const QString file = path("utf16.cwpf");
+    WriteBytes(file, bytes);
+    PlayerSettings s = OpenProject(file, {});
+    QCOMPARE(s.YouTubeEdit, QStringLiteral("Caf\u00E9 \u20AC \u65E5\u672C"));
+    QCOMPARE(s.WidthEdit, QStringLiteral("800"));
+    // Saved back whole in one encoding, other lines' text kept, and it reads the same.
+    s.HeightEdit = QStringLiteral("450");
+    SaveProject(file, s);
+    const QByteArray saved = ReadBytes(file);
+    QVERIFY2(saved.startsWith("[SETTINGS]\r\nYouTubeEdit=Caf\xC3\xA9 \xE2\x82\xAC "
+                              "\xE6\x97\xA5\xE6\x9C\xAC\r\nWidthEdit=800\r\n"),
+             saved.constData());
+    QVERIFY(saved.contains("\r\n; note\r\n"));
+    QVERIFY(!saved.contains('\0'));
     QCOMPARE(Stored(OpenProject(file, {})), Stored(s));
 }
 
@@ -378,9 +483,7 @@ void TestProjectFile::openEdgeCases_data() {
     filled.OverlayContentMemo = QStringLiteral("x");
     filled.AutoplayCB = false;
     filled.TopColorEdit = 0;
-    QTest::newRow("empty file: defaults") << QByteArray() << filled << d;
-    QTest::newRow("no SETTINGS section: defaults")
-        << QByteArray("[Other]\nYouTubeEdit=link\n") << filled << d;
+    QTest::newRow("only the section: defaults") << QByteArray("[settings]\n") << filled << d;
 }
 
 void TestProjectFile::openEdgeCases() {
@@ -392,6 +495,48 @@ void TestProjectFile::openEdgeCases() {
     const PlayerSettings opened = OpenProject(file, current);
     QCOMPARE(Stored(opened), Stored(expected));
     QCOMPARE(opened, expected); // the radio partners too
+}
+
+void TestProjectFile::openRefusesWhatIsNoProject_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("message");
+    const auto notProject = [this](const char* name, const QByteArray& bytes) {
+        WriteBytes(path(name), bytes);
+        return QStringLiteral("\"%1\" is not a Clipwright project file.").arg(path(name));
+    };
+    const auto cannotOpen = [](const QString& file, const char* reason) {
+        return QStringLiteral("Cannot open file \"%1\". %2").arg(file, QLatin1String(reason));
+    };
+    QTest::newRow("empty file") << path("empty") << notProject("empty", QByteArray());
+    QTest::newRow("text file") << path("notes.txt")
+                               << notProject("notes.txt", "Dear diary,\nYouTubeEdit=x\n");
+    QTest::newRow("another section")
+        << path("other.ini") << notProject("other.ini", "[Other]\nYouTubeEdit=link\n");
+    QByteArray binary(4096, Qt::Uninitialized);
+    for (qsizetype i = 0; i < binary.size(); ++i)
+        binary[i] = char((i * 7919 + 13) % 251);
+    QTest::newRow("binary file") << path("image.png") << notProject("image.png", binary);
+    QTest::newRow("missing file") << path("none.cwpf")
+                                  << cannotOpen(path("none.cwpf"), "No such file or directory");
+    QDir(m_dir.path()).mkpath(QStringLiteral("folder.cwpf"));
+    QTest::newRow("folder") << path("folder.cwpf")
+                            << cannotOpen(path("folder.cwpf"), "Not a regular file");
+    QTest::newRow("device") << "/dev/zero" << cannotOpen("/dev/zero", "Not a regular file");
+    QVERIFY(::mkfifo(QFile::encodeName(path("fifo.cwpf")).constData(), 0600) == 0);
+    QTest::newRow("FIFO without a writer: no wait")
+        << path("fifo.cwpf") << cannotOpen(path("fifo.cwpf"), "Not a regular file");
+}
+
+void TestProjectFile::openRefusesWhatIsNoProject() {
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    PlayerSettings current;
+    current.YouTubeEdit = QStringLiteral("https://youtu.be/AbCdEfGhIjK");
+    current.ImageLocationEdit = QStringLiteral("banner.png");
+    current.OverlayContentMemo = QStringLiteral("<b>mine</b>");
+    const PlayerSettings before = current;
+    QCOMPARE(ErrorOf<FileError>([&] { current = OpenProject(file, current); }), message);
+    QCOMPARE(current, before);
 }
 
 void TestProjectFile::openIsWholeOrNothing_data() {
