@@ -20,12 +20,21 @@ const QString Key = QStringLiteral("WorkingDir");
 
 // The program's own folder when it may write there (a build or a user's install); otherwise,
 // as for a system-wide install, the user's folder of that kind.
+bool IsWritableFolder(const QString& folder) {
+    const QFileInfo info(folder);
+    return info.isDir() && info.isWritable();
+}
+
+QString WithSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 QString WritableFolder(const QString& programFolder, QStandardPaths::StandardLocation fallback) {
-    if (QFileInfo(programFolder).isDir() && QFileInfo(programFolder).isWritable())
+    if (IsWritableFolder(programFolder))
         return programFolder;
     const QString folder = QStandardPaths::writableLocation(fallback);
     QDir().mkpath(folder);
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    return WithSlash(folder);
 }
 
 } // namespace
@@ -50,7 +59,12 @@ AppPaths StartupValues(const QString& exePath, const QString& root) {
         WritableFolder(p.CurDir, QStandardPaths::AppConfigLocation) + name + QStringLiteral(".ini");
 
     p.SOFTVERSION = GetSoftwareVersion(exePath, QStringLiteral("%d.%d.%d.%d"));
-    p.WorkingDir = p.CurDir;
+    // Beside an installed program nothing can be saved: the dialogs start among the user's
+    // documents instead.
+    p.WorkingDir =
+        IsWritableFolder(p.CurDir)
+            ? p.CurDir
+            : WithSlash(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 
     const QString apps = root + QStringLiteral("/apps/clipwright/");
     p.WelcomeURL = apps + QStringLiteral("welcome.php");
@@ -69,7 +83,7 @@ void ReadSettings(AppPaths& paths) {
     if (!QFileInfo::exists(paths.SoftIniFile))
         return;
     const IniFile ini(paths.SoftIniFile);
-    paths.WorkingDir = ini.readString(Section, Key, paths.CurDir);
+    paths.WorkingDir = ini.readString(Section, Key, paths.WorkingDir);
 }
 
 void WriteSettings(const AppPaths& paths) {

@@ -25,7 +25,8 @@ QString ServiceRoot();
 // The start-up values for the executable at exePath, with the service addresses under root.
 AppPaths StartupValues(const QString& exePath, const QString& root = ServiceRoot());
 
-// WorkingDir from the settings file, when that file exists.
+// WorkingDir from the settings file, when that file exists and holds the key; otherwise it
+// stays as StartupValues set it.
 void ReadSettings(AppPaths& paths);
 
 // Stores WorkingDir in the settings file; raises FileError "Unable to write to %s".

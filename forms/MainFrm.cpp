@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,6 +36,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <limits>
 
 using cw::PlayerSettings;
 
@@ -88,6 +90,18 @@ void SetEditorText(QPlainTextEdit* editor, const QString& text) {
     editor->setPlainText(lf);
 }
 
+// The save dialog asked about the name it returned; the forced extension may name another
+// file, which is replaced only after the same question.
+bool MayReplace(cw::UserDialogs& dialogs, QWidget* parent, const QString& chosen,
+                const QString& fname) {
+    const QFileInfo info(fname);
+    if (fname == chosen || (!info.exists() && !info.isSymLink()))
+        return true;
+    return dialogs.Confirm(
+        parent, QStringLiteral("Save As"),
+        QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(info.fileName()));
+}
+
 // Writes both buttons of a radio pair; code may leave neither selected.
 void SetPair(QButtonGroup* group, QRadioButton* first, bool firstOn, QRadioButton* second,
              bool secondOn) {
@@ -128,6 +142,11 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
 
     // The logo lies over the right end of the ribbon.
     TopLogo->raise();
+
+    // A line edit cuts what it is given at 32 767 characters by default; a field of ours
+    // holds whatever the project gave it.
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->setMaxLength(std::numeric_limits<int>::max());
 
     ShowRecord(PlayerSettings());
     Connect();
@@ -596,7 +615,10 @@ PlayerSettings TMainForm::GetPlayerSettings() const {
     s.ImageLocationEdit = ImageLocationEdit->text();
     s.ImageLinkEdit = ImageLinkEdit->text();
     s.InsertCustomOverlayCB = InsertCustomOverlayCB->isChecked();
-    s.OverlayContentMemo = EditorText(OverlayContentMemo);
+    // The editor shows U+2028 and U+2029 as line breaks; unless the user changed what it
+    // shows, the custom HTML is the text it was given.
+    const QString memo = EditorText(OverlayContentMemo);
+    s.OverlayContentMemo = memo == m_memoShown ? m_record.OverlayContentMemo : memo;
     s.PrivacyModeCB = PrivacyModeCB->isChecked();
     s.StartAtEdit = StartAtEdit->text();
     s.MuteCB = MuteCB->isChecked();
@@ -666,6 +688,7 @@ QList<QWidget*> TMainForm::EditorControls() const {
 }
 
 void TMainForm::ShowRecord(const PlayerSettings& s) {
+    const bool sameMemo = m_record.OverlayContentMemo == s.OverlayContentMemo;
     m_record = s;
     QList<QObject*> controls = {m_sizePair, m_ratioPair};
     for (QWidget* w : EditorControls())
@@ -697,8 +720,10 @@ void TMainForm::ShowRecord(const PlayerSettings& s) {
     setText(ImageLocationEdit, s.ImageLocationEdit);
     setText(ImageLinkEdit, s.ImageLinkEdit);
     InsertCustomOverlayCB->setChecked(s.InsertCustomOverlayCB);
-    if (EditorText(OverlayContentMemo) != s.OverlayContentMemo)
+    const QString shown = EditorText(OverlayContentMemo);
+    if (shown != s.OverlayContentMemo && !(sameMemo && shown == m_memoShown))
         SetEditorText(OverlayContentMemo, s.OverlayContentMemo);
+    m_memoShown = EditorText(OverlayContentMemo);
     PrivacyModeCB->setChecked(s.PrivacyModeCB);
     setText(StartAtEdit, s.StartAtEdit);
     MuteCB->setChecked(s.MuteCB);
@@ -880,6 +905,8 @@ void TMainForm::SaveProjectBtnClick() {
         if (chosen.isEmpty())
             return;
         const QString fname = cw::ForceExtension(chosen, cw::ProjectExtension);
+        if (!MayReplace(m_dialogs, this, chosen, fname))
+            return;
         cw::SaveProject(fname, GetPlayerSettings());
         Paths.WorkingDir = cw::FolderOf(fname);
     });
@@ -1024,6 +1051,8 @@ void TMainForm::SavetoFileBtnClick() {
         if (chosen.isEmpty())
             return;
         const QString fname = cw::ForceExtension(chosen, QStringLiteral("txt"));
+        if (!MayReplace(m_dialogs, this, chosen, fname))
+            return;
         cw::WriteOutputFile(fname, text);
         Paths.WorkingDir = cw::FolderOf(fname);
     });

@@ -211,6 +211,7 @@ private:
     cw::UserDialogs& m_dialogs;
     // The record last shown: carries the fields that the window has no control for.
     cw::PlayerSettings m_record;
+    QString m_memoShown; // what OverlayContentMemo showed for m_record's custom HTML
     QButtonGroup* m_sizePair = nullptr;
     QButtonGroup* m_ratioPair = nullptr;
     bool m_shown = false;

@@ -2,6 +2,7 @@
 #include "core/Errors.h"
 #include "files/AppPaths.h"
 
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -90,11 +91,19 @@ void TestAppPaths::unwritableProgramFolder() {
     const QString exe = m_dir.filePath(QStringLiteral("gone/bin/clipwright"));
     AppPaths p = StartupValues(exe);
     QCOMPARE(p.CurDir, m_dir.filePath(QStringLiteral("gone/bin/")));
-    QCOMPARE(p.WorkingDir, p.CurDir);
+    // The file dialogs start among the user's documents, where a save can succeed.
+    const QString documents =
+        QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QLatin1Char('/');
+    QCOMPARE(p.WorkingDir, documents);
     QCOMPARE(p.SoftIniFile, m_home + QStringLiteral("/config/clipwright/clipwright.ini"));
     QCOMPARE(p.tempFile, m_home + QStringLiteral("/cache/clipwright/previewfile.html"));
     QVERIFY(QFileInfo(m_home + QStringLiteral("/config/clipwright")).isDir());
     QVERIFY(QFileInfo(m_home + QStringLiteral("/cache/clipwright")).isDir());
+
+    // A settings file without the folder leaves them there too.
+    WriteBytes(p.SoftIniFile, "[SETTINGS]\n");
+    ReadSettings(p);
+    QCOMPARE(p.WorkingDir, documents);
 
     p.WorkingDir = QStringLiteral("/srv/www/");
     WriteSettings(p);

@@ -3,6 +3,7 @@
 #include "core/EmbedCode.h"
 #include "core/OptionHints.h"
 #include "files/OutputFiles.h"
+#include "files/ProjectFile.h"
 #include "forms/AboutFrm.h"
 #include "forms/Controls.h"
 #include "forms/MainFrm.h"
@@ -24,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -100,6 +102,11 @@ private slots:
     void openWriteEffects();
     void projectRoundTrip();
     void unreadableColourShowsErrorBox();
+    void openNoProjectKeepsEveryField_data();
+    void openNoProjectKeepsEveryField();
+    void fieldsKeepWhatTheyHold();
+    void forcedExtensionAsksBeforeReplacing_data();
+    void forcedExtensionAsksBeforeReplacing();
     void typedKeysRunDimensionRules_data();
     void typedKeysRunDimensionRules();
     void arrowKeyAndDrift();
@@ -360,6 +367,131 @@ void TestMainForm::unreadableColourShowsErrorBox() {
              QStringLiteral("Error|''$0000GG'' is not a valid integer value"));
     QCOMPARE(w.GetPlayerSettings(), before);
     QCOMPARE(w.Paths.WorkingDir, f.folder());
+}
+
+void TestMainForm::openNoProjectKeepsEveryField_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // null: nothing made at the path
+    QTest::addColumn<QString>("message");    // %1 is the path
+    QTest::newRow("text file") << "notes.txt" << QByteArray("hello\n")
+                               << "\"%1\" is not a Clipwright project file.";
+    QTest::newRow("empty file") << "empty.cwpf" << QByteArray("")
+                                << "\"%1\" is not a Clipwright project file.";
+    QTest::newRow("missing file") << "gone.cwpf" << QByteArray()
+                                  << "Cannot open file \"%1\". No such file or directory";
+    QTest::newRow("folder") << "folder.cwpf" << QByteArray()
+                            << "Cannot open file \"%1\". Not a regular file";
+}
+
+void TestMainForm::openNoProjectKeepsEveryField() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, message);
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
+    w.ImageLocationEdit->setText(QStringLiteral("https://a.example/banner.png"));
+    w.OverlayContentMemo->setPlainText(QStringLiteral("<b>my html</b>\nsecond line"));
+    w.AutoplayCB->click();
+    const PlayerSettings before = w.GetPlayerSettings();
+    QDir(f.dir.path()).mkdir(QStringLiteral("sub"));
+    const QString file = f.path(QStringLiteral("sub/") + name);
+    if (name.startsWith(QLatin1String("folder")))
+        QDir().mkpath(file);
+    else if (!content.isNull())
+        WriteFile(file, content);
+
+    f.dialogs.openAnswers = {file};
+    w.OpenProjectBtn->click();
+    QCOMPARE(f.dialogs.log.last(), QStringLiteral("Error|") + message.arg(file));
+    QCOMPARE(w.GetPlayerSettings(), before);
+    QCOMPARE(w.Paths.WorkingDir, f.folder());
+}
+
+void TestMainForm::fieldsKeepWhatTheyHold() {
+    // Values the command line keeps: a line edit must not cut them at its default 32 767
+    // characters, the memo must not turn U+2028 and U+2029 into line breaks, and a line break
+    // in a one-line field stays.
+    PlayerSettings s;
+    s.YouTubeEdit = QStringLiteral("https://youtu.be/AbCdEfGhIjK\nsecond");
+    s.InsertImageOverlayCB = true;
+    s.ImageLocationEdit = QStringLiteral("https://a.example/") + QString(48000, QLatin1Char('x'));
+    s.ImageLinkEdit = QStringLiteral("a\rb");
+    s.OverlayContentMemo = QStringLiteral("<p>a\u2028b\u2029c</p>\r\nd");
+    Window f;
+    TMainForm& w = *f.w;
+    const QString file = f.path(QStringLiteral("long.cwpf"));
+    cw::SaveProject(file, s);
+    f.dialogs.openAnswers = {file};
+    w.OpenProjectBtn->click();
+    QCOMPARE(w.ImageLocationEdit->text().size(), s.ImageLocationEdit.size());
+    QCOMPARE(w.GetPlayerSettings(), cw::OpenProject(file, PlayerSettings()));
+
+    const QString again = f.path(QStringLiteral("again.cwpf"));
+    f.dialogs.saveAnswers = {again};
+    w.SaveProjectBtn->click();
+    const PlayerSettings reopened = cw::OpenProject(again, PlayerSettings());
+    QCOMPARE(reopened.YouTubeEdit, s.YouTubeEdit);
+    QCOMPARE(reopened.ImageLocationEdit, s.ImageLocationEdit);
+    QCOMPARE(reopened.ImageLinkEdit, s.ImageLinkEdit);
+    QCOMPARE(reopened.OverlayContentMemo, s.OverlayContentMemo);
+
+    // What the user types into the memo is taken as typed.
+    w.OverlayContentMemo->setFocus();
+    QTest::keyClick(w.OverlayContentMemo, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.OverlayContentMemo, QStringLiteral("e"));
+    QCOMPARE(w.GetPlayerSettings().OverlayContentMemo, QStringLiteral("<p>a\r\nb\r\nc</p>\r\nde"));
+}
+
+void TestMainForm::forcedExtensionAsksBeforeReplacing_data() {
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("chosen");
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QList<bool>>("answers"); // empty: no question expected
+    QTest::newRow("project, No") << true << "myproj.txt"
+                                 << "myproj.cwpf" << QList<bool>{false};
+    QTest::newRow("project, Yes") << true << "myproj.txt"
+                                  << "myproj.cwpf" << QList<bool>{true};
+    QTest::newRow("project, name kept: the dialog asked") << true << "myproj.cwpf"
+                                                          << "myproj.cwpf" << QList<bool>{};
+    QTest::newRow("output, No") << false << "page.html"
+                                << "page.txt" << QList<bool>{false};
+    QTest::newRow("output, Yes") << false << "page.html"
+                                 << "page.txt" << QList<bool>{true};
+}
+
+void TestMainForm::forcedExtensionAsksBeforeReplacing() {
+    QFETCH(bool, project);
+    QFETCH(QString, chosen);
+    QFETCH(QString, written);
+    QFETCH(QList<bool>, answers);
+    Window f;
+    TMainForm& w = *f.w;
+    w.YouTubeEdit->setText(QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
+    w.GoBtn->click();
+    QDir(f.dir.path()).mkdir(QStringLiteral("out"));
+    const QString target = f.path(QStringLiteral("out/") + written);
+    WriteFile(target, "[SETTINGS]\nYouTubeEdit=earlier\n");
+    const QByteArray earlier = ReadFile(target);
+
+    f.dialogs.log.clear();
+    f.dialogs.saveAnswers = {f.path(QStringLiteral("out/") + chosen)};
+    f.dialogs.confirmAnswers = answers;
+    (project ? static_cast<QAbstractButton*>(w.SaveProjectBtn)
+             : static_cast<QAbstractButton*>(w.SavetoFileBtn))
+        ->click();
+    const QStringList questions = f.dialogs.log.filter(QStringLiteral("Confirm|"));
+    if (answers.isEmpty()) {
+        QVERIFY(questions.isEmpty());
+    } else {
+        QCOMPARE(questions,
+                 QStringList{QStringLiteral("Confirm|Save As|%1 already exists.\nDo you want to "
+                                            "replace it?")
+                                 .arg(written)});
+    }
+    const bool replaced = answers.isEmpty() || answers.first();
+    QCOMPARE(ReadFile(target) != earlier, replaced);
+    QCOMPARE(w.Paths.WorkingDir, replaced ? f.path(QStringLiteral("out/")) : f.folder());
 }
 
 void TestMainForm::typedKeysRunDimensionRules_data() {
