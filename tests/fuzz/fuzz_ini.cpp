@@ -6,13 +6,25 @@
 #include "core/SettingsFields.h"
 #include "files/IniFile.h"
 
-#include <QStringList>
+#include <QList>
 #include <cstdint>
 
 namespace {
 
-QStringList Lines(const QString& text) {
-    return text.split(QLatin1Char('\n'));
+// The lines of a file as bytes, each with its line end (LF, CR LF or a lone CR).
+QList<QByteArray> Lines(const QByteArray& bytes) {
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r')
+            continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
+            ++i;
+        lines.append(bytes.mid(start, i + 1 - start));
+        start = i + 1;
+    }
+    lines.append(bytes.mid(start));
+    return lines;
 }
 
 } // namespace
@@ -41,10 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const cw::IniFile again(path);
     FUZZ_CHECK(again.readString(section, QLatin1String(target.key), QString()) == value);
 
+    // A UTF-16 file is written back whole in UTF-8.
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return 0;
     // Apart from one run of lines (the key's line, or the key and a new section header), the
-    // file is as it was, line ends included.
-    const QStringList before = Lines(DecodeIniText(bytes));
-    const QStringList after = Lines(DecodeIniText(ReadFuzzFile(path)));
+    // file is as it was, byte for byte, line ends included.
+    const QList<QByteArray> before = Lines(bytes);
+    const QList<QByteArray> after = Lines(ReadFuzzFile(path));
     qsizetype prefix = 0;
     while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
         ++prefix;

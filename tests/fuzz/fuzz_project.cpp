@@ -1,6 +1,6 @@
-// Opening a project from arbitrary bytes, as Open and --project do: it gives a record or the
-// conversion error, never anything else; and a record that opened saves and opens again
-// unchanged.
+// Opening a project from arbitrary bytes, as Open and --project do: it gives a record, the
+// conversion error or "not a project file", never anything else; and a record that opened
+// saves and opens again unchanged.
 
 #include "FuzzCheck.h"
 #include "FuzzFile.h"
@@ -17,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         opened = cw::OpenProject(path, cw::PlayerSettings());
     } catch (const cw::ConversionError& e) {
         FUZZ_CHECK(e.message().endsWith(QStringLiteral("'' is not a valid integer value")));
+        return 0;
+    } catch (const cw::FileError& e) {
+        // A regular file that opens: only the want of a section can refuse it.
+        FUZZ_CHECK(e.message() ==
+                   QStringLiteral("\"%1\" is not a Clipwright project file.").arg(path));
         return 0;
     }
     const QString saved = WriteFuzzFile("saved.cwpf", QByteArray());
