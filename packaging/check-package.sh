@@ -38,4 +38,27 @@ args=(--link 'https://youtu.be/AbCdEfGhIjK' --set InsertTopBarCB=0 --time 12:34:
 grep -q 'youtube.com/embed/AbCdEfGhIjK' "$root/snippet.html"
 # The packaged program writes what the built one writes.
 "$build/cli/clipwright-cli" "${args[@]}" | cmp - "$root/snippet.html"
+
+if [ -x "$root/usr/bin/clipwright" ]; then
+    echo "== the unpacked clipwright loads its welcome-browser module"
+    module=$(find "$root/usr/lib" -path '*clipwright*' -name '*.so' | head -n 1)
+    [ -n "$module" ] || { echo "the package holds no welcome-browser module" >&2; exit 1; }
+    log="$root/clipwright.log"
+    mkdir -p "$root/home"
+    HOME="$root/home" QT_QPA_PLATFORM=offscreen QT_DEBUG_PLUGINS=1 \
+        "$root/usr/bin/clipwright" >"$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 120); do
+        grep -qF "\"$module\" loaded library" "$log" && break
+        sleep 0.5
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    if ! grep -qF "\"$module\" loaded library" "$log"; then
+        echo "the unpacked clipwright did not load $module" >&2
+        tail -n 30 "$log" >&2
+        exit 1
+    fi
+    echo "loaded ${module#"$root"}"
+fi
 echo "package checked"
