@@ -3,10 +3,12 @@
 #include "core/EmbedCode.h"
 #include "core/Errors.h"
 #include "core/SettingsFields.h"
+#include "core/VideoCheck.h"
 #include "core/WriteEffects.h"
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
 #include "helpers/FileNames.h"
+#include "helpers/HttpFetch.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -20,6 +22,8 @@ namespace {
 const char* const Usage =
     R"(Usage: clipwright-cli [--project FILE] [--set KEY=VALUE]... [--link URL]
                      [--time HH:MM:SS.zzz] [--save-project FILE] [--output FILE]
+       clipwright-cli [--project FILE] [--set KEY=VALUE]... [--link URL] --check
+                     [--oembed-url URL]
 
 Writes the embed code of a YouTube video player to standard output.
 
@@ -63,6 +67,12 @@ applies the other options in the order given:
   --output FILE     writes the snippet to FILE (UTF-8 with a byte-order mark)
                     instead of standard output
   --list-keys       lists the keys that --set takes, one a line
+  --check           writes no snippet: asks the video service whether the
+                    link's video exists and may be embedded on other sites, and
+                    writes the answer (with the title and channel) to standard
+                    output. This sends the video's address to the service.
+  --oembed-url URL  the service's oEmbed address that --check asks (default
+                    %1)
   --help            shows this text
 
 Exit status:
@@ -73,10 +83,19 @@ Exit status:
      value that cannot be converted, such as a colour that is not #RRGGBB (also
      in a project file), a file that cannot be opened as a project, or a file or
      standard output that cannot be written
+With --check:
+  0  the video exists and may be embedded
+  1  the video does not exist or may not be embedded, or the link names no
+     video (the reason on standard error)
+  2  no usable answer: the service could not be reached or answered otherwise
 )";
 
+QString UsageText() {
+    return QString::fromUtf8(Usage).arg(cw::DefaultOEmbedURL());
+}
+
 int UsageError(const QString& problem) {
-    std::fprintf(stderr, "clipwright-cli: %s\n\n%s", qPrintable(problem), Usage);
+    std::fprintf(stderr, "clipwright-cli: %s\n\n%s", qPrintable(problem), qPrintable(UsageText()));
     return 2;
 }
 
@@ -84,6 +103,25 @@ void PrintLine(std::FILE* stream, const QString& text) {
     const QByteArray bytes = text.toUtf8();
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
     std::fputc('\n', stream);
+}
+
+// Asks the oEmbed address about the video of the settings' link and reports the verdict.
+int CheckVideo(const cw::PlayerSettings& settings, const QString& oembedURL) {
+    const QString id = cw::ExtractVideoId(settings.YouTubeEdit);
+    if (id.isEmpty()) {
+        PrintLine(stderr, cw::BadLinkMessage);
+        return 1;
+    }
+    const cw::HttpReply reply = cw::HttpGet(cw::OEmbedRequestAddress(oembedURL, id));
+    const cw::VideoCheckResult result = cw::JudgeOEmbedReply(reply.status, reply.body.toUtf8());
+    PrintLine(stdout, result.message);
+    switch (result.verdict) {
+    case cw::VideoVerdict::Embeddable: return 0;
+    case cw::VideoVerdict::NotFound:
+    case cw::VideoVerdict::NotEmbeddable: return 1;
+    case cw::VideoVerdict::NoAnswer: break;
+    }
+    return 2;
 }
 
 } // namespace
@@ -96,6 +134,8 @@ int main(int argc, char* argv[]) {
     QTime time = QTime::currentTime();
     QString saveProjectPath;
     QString outputPath;
+    bool check = false;
+    QString oembedURL = cw::DefaultOEmbedURL();
 
     try {
         // Open's effects come first, as in the window, so that --set corrects a project.
@@ -103,7 +143,7 @@ int main(int argc, char* argv[]) {
         for (qsizetype i = 0; i < args.size(); ++i) {
             const QString& arg = args[i];
             if (arg == QLatin1String("--help") || arg == QLatin1String("-h")) {
-                std::fputs(Usage, stdout);
+                std::fputs(qPrintable(UsageText()), stdout);
                 return 0;
             }
             // For shell completion: the keys as the program knows them, not as a text lists them.
@@ -112,10 +152,15 @@ int main(int argc, char* argv[]) {
                     std::printf("%s\n", info.key);
                 return 0;
             }
+            if (arg == QLatin1String("--check")) {
+                check = true;
+                continue;
+            }
             static const QStringList takingValue = {
                 QStringLiteral("--set"),          QStringLiteral("--link"),
                 QStringLiteral("--time"),         QStringLiteral("--project"),
-                QStringLiteral("--save-project"), QStringLiteral("--output")};
+                QStringLiteral("--save-project"), QStringLiteral("--output"),
+                QStringLiteral("--oembed-url")};
             if (!takingValue.contains(arg))
                 return UsageError(QStringLiteral("unknown option '%1'").arg(arg));
             if (i + 1 >= args.size())
@@ -148,6 +193,8 @@ int main(int argc, char* argv[]) {
                 saveProjectPath = cw::ForceExtension(value, cw::ProjectExtension);
             } else if (arg == QLatin1String("--output")) {
                 outputPath = value;
+            } else if (arg == QLatin1String("--oembed-url")) {
+                oembedURL = value;
             } else {
                 const qsizetype eq = value.indexOf(QLatin1Char('='));
                 if (eq < 0)
@@ -159,8 +206,14 @@ int main(int argc, char* argv[]) {
             }
         }
 
+        if (check && !outputPath.isEmpty())
+            return UsageError(
+                QStringLiteral("--check writes no snippet, so --output cannot go with it"));
+
         if (!saveProjectPath.isEmpty())
             cw::SaveProject(saveProjectPath, settings);
+        if (check)
+            return CheckVideo(settings, oembedURL);
 
         const cw::EmbedCode code = cw::GenerateEmbedCode(settings, time);
         if (!code.ok) {

@@ -3,12 +3,15 @@
 
 Prints two ports on the first line of standard output: the server's, and one whose queue of
 waiting connections is full, so that a new connection never opens. Then serves until its
-standard input closes or it is killed. Every route is named by its path; the query is ignored.
+standard input closes or it is killed. Every route is named by its path; the query is ignored,
+except by /oembed, which answers as the video service's oEmbed address does for the video named
+in its url parameter.
 """
 import socket
 import sys
 import threading
 import time
+import json
 import urllib.parse
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
@@ -110,8 +113,33 @@ class Handler(BaseHTTPRequestHandler):
             except OSError:
                 pass
             self.close_connection = True
+        elif route == "oembed":
+            self.oembed()
         else:
             self.reply(404, b"<html><body>Not found</body></html>", "text/html")
+
+    # Videos by identifier, as /oembed?url=https://www.youtube.com/watch?v=ID&format=json knows them.
+    def oembed(self):
+        query = urllib.parse.parse_qs(urllib.parse.urlsplit(self.path).query)
+        url = query.get("url", [""])[0]
+        prefix = "https://www.youtube.com/watch?v="
+        if query.get("format") != ["json"] or not url.startswith(prefix):
+            self.reply(400, b"Bad Request")
+            return
+        video = url[len(prefix):]
+        if video == "AbCdEfGhIjK":
+            answer = {"title": "A \u201cfine\u201d day\nout", "author_name": "Caf\u00e9 Channel",
+                      "type": "video", "version": "1.0", "provider_name": "YouTube",
+                      "html": "<iframe src=\"https://www.youtube.com/embed/AbCdEfGhIjK\"></iframe>"}
+            self.reply(200, json.dumps(answer).encode(), "application/json")
+        elif video == "NotEmbeddab":
+            self.reply(401, b"Unauthorized", "text/html")
+        elif video == "SlowAnswer0":
+            time.sleep(30)
+        elif video == "GarbageAns0":
+            self.reply(200, b"<html><body>\xff\xfe not json</body></html>", "text/html")
+        else:
+            self.reply(404, b"Not Found", "text/html")
 
 
 class Server(ThreadingHTTPServer):
