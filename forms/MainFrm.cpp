@@ -6,7 +6,9 @@
 #include "core/Dimensions.h"
 #include "core/EmbedCode.h"
 #include "core/Errors.h"
+#include "core/NumberText.h"
 #include "core/OptionHints.h"
+#include "core/VideoCheck.h"
 #include "core/WriteEffects.h"
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
@@ -154,6 +156,7 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
     // Keyboard order: the settings tabs' controls as listed, then the pane buttons and memo.
     QList<QWidget*> order = EditorControls();
     order.insert(order.indexOf(StandardCB) + 1, ClearYouTubeLinkBtn);
+    order.insert(order.indexOf(ClearYouTubeLinkBtn) + 1, CheckVideoBtn);
     order << DefaultsBtn << GoBtn << CopyOutputBtn << OutputMemo << PreviewBtn << SavetoFileBtn
           << ClearOutputBtn;
     for (qsizetype i = 1; i < order.size(); ++i)
@@ -161,6 +164,7 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
 
     const QString exe = exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath;
     Paths = cw::StartupValues(exe, root);
+    OEmbedURL = cw::DefaultOEmbedURL();
     FormCreate();
 }
 
@@ -359,6 +363,18 @@ void TMainForm::BuildVideoSettingsTab(QWidget* page) {
     ClearYouTubeLinkBtn->setIconSize(QSize(16, 16));
     ClearYouTubeLinkBtn->setToolTip(QStringLiteral("Clear input"));
     ClearYouTubeLinkBtn->setProperty("look", QStringLiteral("silver"));
+
+    // Below the size controls: asks the video service about the link, on request only.
+    CheckVideoBtn = PaneButton(page, "CheckVideoBtn", QStringLiteral("Check the video"),
+                               QStringLiteral("Ask YouTube whether this video exists and may be "
+                                              "embedded; this sends the link to YouTube"),
+                               QIcon());
+    CheckVideoBtn->setGeometry(11, 212, 104, 25);
+    CheckVideoResultLabel = Named(new QLabel(page), "CheckVideoResultLabel");
+    CheckVideoResultLabel->setGeometry(121, 205, 180, 56);
+    CheckVideoResultLabel->setWordWrap(true);
+    CheckVideoResultLabel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CheckVideoResultLabel->setTextFormat(Qt::PlainText);
 
     Label(page, QStringLiteral("Dimensions:"), 11, 69);
     PresetCB = Named(new QRadioButton(QStringLiteral("Presets:"), page), "PresetCB");
@@ -589,6 +605,14 @@ void TMainForm::Connect() {
     connect(PreviewBtn, &QPushButton::clicked, this, &TMainForm::PreviewBtnClick);
     connect(SavetoFileBtn, &QPushButton::clicked, this, &TMainForm::SavetoFileBtnClick);
     connect(ClearOutputBtn, &QPushButton::clicked, this, &TMainForm::ClearOutputBtnClick);
+    connect(CheckVideoBtn, &QPushButton::clicked, this, &TMainForm::CheckVideoBtnClick);
+    // A verdict stands beside the link it was about, not beside the next one.
+    connect(YouTubeEdit, &QLineEdit::textChanged, this, [this] {
+        if (CheckVideoBtn->isEnabled()) {
+            CheckVideoResultLabel->clear();
+            CheckVideoResultLabel->setToolTip(QString());
+        }
+    });
 }
 
 // ------------------------------------------------------------------ record
@@ -1060,4 +1084,39 @@ void TMainForm::SavetoFileBtnClick() {
 
 void TMainForm::ClearOutputBtnClick() {
     Guard([this] { OutputMemo->clear(); });
+}
+
+// ------------------------------------------------------------------ video check
+
+void TMainForm::CheckVideoBtnClick() {
+    const QString id = cw::ExtractVideoId(YouTubeEdit->text());
+    if (id.isEmpty()) {
+        CheckVideoResultLabel->setText(cw::BadLinkMessage);
+        return;
+    }
+    if (!m_videoFetch) {
+        m_videoFetch = new cw::BackgroundFetch(this);
+        connect(m_videoFetch, &cw::BackgroundFetch::finished, this, &TMainForm::VideoChecked);
+    }
+    m_checkedVideoId = id;
+    CheckVideoBtn->setEnabled(false);
+    CheckVideoResultLabel->setText(QStringLiteral("Checking the video\u2026"));
+    m_videoFetch->get(cw::OEmbedRequestAddress(OEmbedURL, id));
+}
+
+void TMainForm::VideoChecked(const QString&, int status, const QString& body) {
+    CheckVideoBtn->setEnabled(true);
+    // An answer about a video that the link no longer names would mislead.
+    if (cw::ExtractVideoId(YouTubeEdit->text()) != m_checkedVideoId) {
+        CheckVideoResultLabel->clear();
+        return;
+    }
+    const cw::VideoCheckResult result = cw::JudgeOEmbedReply(status, body.toUtf8());
+    CheckVideoResultLabel->setText(result.message);
+    CheckVideoResultLabel->setToolTip(result.message);
+    // Only a title field that holds nothing of the user's own takes the video's title.
+    const QString title = cw::TrimControl(PlayerTitleEdit->text());
+    if (!result.info.title.isEmpty() &&
+        (title.isEmpty() || title == PlayerSettings().PlayerTitleEdit))
+        PlayerTitleEdit->setText(result.info.title);
 }

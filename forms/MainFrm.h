@@ -50,6 +50,9 @@ public:
     // The program-wide values; only WorkingDir changes after creation.
     cw::AppPaths Paths;
 
+    // The video service's oEmbed address that CheckVideoBtn asks.
+    QString OEmbedURL;
+
     // The secondary windows, created after this one.
     TAboutForm* AboutForm = nullptr;
     TVersionForm* VersionForm = nullptr;
@@ -98,6 +101,9 @@ public slots:
     void PreviewBtnClick();
     void SavetoFileBtnClick();
     void ClearOutputBtnClick();
+    // Asks the video service about the link's video in the background; the answer shows in
+    // CheckVideoResultLabel and gives the title field the video's title when it has none.
+    void CheckVideoBtnClick();
 
 public:
     // Ribbon and top logo.
@@ -137,6 +143,8 @@ public:
     QRadioButton* WidescreenCB = nullptr;
     QRadioButton* StandardCB = nullptr;
     QToolButton* ClearYouTubeLinkBtn = nullptr;
+    QPushButton* CheckVideoBtn = nullptr;
+    QLabel* CheckVideoResultLabel = nullptr;
     QCheckBox* AutoplayCB = nullptr;
     QCheckBox* HideVideoControlsCB = nullptr;
     QCheckBox* HideBrandingCB = nullptr;
@@ -222,7 +230,11 @@ private:
     cw::PreviewServer* m_previewServer = nullptr;
     void VersionAnswered(const QString& url, int status, const QString& body);
 
+    void VideoChecked(const QString& url, int status, const QString& body);
+
     cw::VersionCheckState m_versionCheck;
     cw::BackgroundFetch* m_versionFetch = nullptr;
     bool m_versionDialogUp = false;
+    cw::BackgroundFetch* m_videoFetch = nullptr;
+    QString m_checkedVideoId;
 };
