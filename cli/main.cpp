@@ -22,8 +22,7 @@ namespace {
 const char* const Usage =
     R"(Usage: clipwright-cli [--project FILE] [--set KEY=VALUE]... [--link URL]
                      [--time HH:MM:SS.zzz] [--save-project FILE] [--output FILE]
-       clipwright-cli [--project FILE] [--set KEY=VALUE]... [--link URL] --check
-                     [--oembed-url URL]
+                     [--check [--oembed-url URL]]
 
 Writes the embed code of a YouTube video player to standard output.
 
@@ -77,17 +76,14 @@ applies the other options in the order given:
 
 Exit status:
   0  the snippet was written to standard output, byte for byte (CR LF line ends),
-     or to the file of --output
-  1  the input was refused; the reason is written to standard error
+     or to the file of --output; with --check: the video may be embedded
+  1  the input was refused; the reason is written to standard error; with
+     --check also: the video does not exist or may not be embedded
   2  a bad option, unknown key or malformed time (usage on standard error), a
      value that cannot be converted, such as a colour that is not #RRGGBB (also
      in a project file), a file that cannot be opened as a project, or a file or
-     standard output that cannot be written
-With --check:
-  0  the video exists and may be embedded
-  1  the video does not exist or may not be embedded, or the link names no
-     video (the reason on standard error)
-  2  no usable answer: the service could not be reached or answered otherwise
+     standard output that cannot be written; with --check also: no usable
+     answer came from the video service
 )";
 
 QString UsageText() {

@@ -26,7 +26,7 @@ _clipwright_cli()
             fi
             return
             ;;
-        --link | --time)
+        --link | --time | --oembed-url)
             return
             ;;
     esac
