@@ -10,12 +10,10 @@
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
-    // The welcome browser's engine is loaded after the first paint, but reads these at its
-    // start: it refuses to run as root with its sandbox on, and it draws through a context
-    // shared with the toolkit, which only the application's construction can set up.
+    // The welcome browser's engine, loaded after the first paint, refuses to run as root with
+    // its sandbox on. (Its shared OpenGL context is made just before it is loaded, not here.)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("clipwright"));
     // No display name: Qt would append it to every caption ("Warning — Clipwright").

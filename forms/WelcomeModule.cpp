@@ -4,7 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QOpenGLContext>
 #include <QPluginLoader>
+
+// QtGui keeps the context that Qt WebEngine draws through; the engine looks for it there when it
+// is loaded after the application was made.
+void qt_gl_set_global_share_context(QOpenGLContext* context);
 
 namespace cw {
 
@@ -13,7 +20,26 @@ QString WelcomeModuleFile() {
                            QStringLiteral(CLIPWRIGHT_WELCOME_MODULE));
 }
 
+namespace {
+
+// What Qt::AA_ShareOpenGLContexts would make while the application is constructed: made here
+// instead, since making it there costs the window's first paint some 50 ms of GL set-up.
+void ShareOpenGLContext() {
+    if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication*>(qApp))
+        return;
+    auto* context = new QOpenGLContext(qApp);
+    if (context->create())
+        qt_gl_set_global_share_context(context);
+    else
+        delete context; // no OpenGL here (offscreen): the engine draws without it
+}
+
+} // namespace
+
 WelcomeBrowserFactory* LoadWelcomeModule(const QString& file) {
+    if (!QFileInfo::exists(file))
+        return nullptr;
+    ShareOpenGLContext();
     // The library stays loaded for the rest of the run: the view and its engine live in it.
     QPluginLoader loader(file);
     return qobject_cast<WelcomeBrowserFactory*>(loader.instance());
