@@ -111,13 +111,13 @@ void TAboutForm::keyPressEvent(QKeyEvent* event) {
 }
 
 void TAboutForm::Image1Click() {
-    m_dialogs.OpenWebpage(m_paths.ForgewellURL);
+    m_dialogs.ShowWebpage(this, m_paths.ForgewellURL);
 }
 void TAboutForm::ResourcesBtnClick() {
-    m_dialogs.OpenWebpage(m_paths.ForgewellURL);
+    m_dialogs.ShowWebpage(this, m_paths.ForgewellURL);
 }
 void TAboutForm::HelpBtnClick() {
-    m_dialogs.OpenWebpage(m_paths.HelpURL);
+    m_dialogs.ShowWebpage(this, m_paths.HelpURL);
 }
 void TAboutForm::CloseBtnClick() {
     accept();
@@ -125,5 +125,5 @@ void TAboutForm::CloseBtnClick() {
 
 void TAboutForm::LinkClick(const QString& link) {
     if (link.contains(QLatin1String("://")) || link.contains(QLatin1String("mailto:")))
-        m_dialogs.OpenWebpage(link);
+        m_dialogs.ShowWebpage(this, link);
 }

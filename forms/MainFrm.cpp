@@ -862,6 +862,7 @@ void TMainForm::VersionAnswered(const QString&, int status, const QString& body)
         VersionForm->setVersionMessageURL(Paths.VersionMessageURL);
         VersionForm->setDownloadURL(Paths.DownloadURL);
         VersionForm->setMainCaption(windowTitle());
+        VersionForm->setDialogs(&m_dialogs);
         connect(
             VersionForm, &TVersionForm::Closed, this,
             [this] {
@@ -947,7 +948,7 @@ void TMainForm::OpenProjectBtnClick() {
 }
 
 void TMainForm::dxBarLargeButton3Click() {
-    Guard([this] { m_dialogs.OpenWebpage(Paths.HelpURL); });
+    Guard([this] { m_dialogs.ShowWebpage(this, Paths.HelpURL); });
 }
 
 void TMainForm::AboutBtnClick() {
@@ -958,15 +959,15 @@ void TMainForm::AboutBtnClick() {
 }
 
 void TMainForm::ForgewellBtnClick() {
-    Guard([this] { m_dialogs.OpenWebpage(Paths.ForgewellURL); });
+    Guard([this] { m_dialogs.ShowWebpage(this, Paths.ForgewellURL); });
 }
 
 void TMainForm::YouTubeBtnClick() {
-    Guard([this] { m_dialogs.OpenWebpage(cw::VideoServiceAddress); });
+    Guard([this] { m_dialogs.ShowWebpage(this, cw::VideoServiceAddress); });
 }
 
 void TMainForm::TopLogoClick() {
-    Guard([this] { m_dialogs.OpenWebpage(Paths.ForgewellURL); });
+    Guard([this] { m_dialogs.ShowWebpage(this, Paths.ForgewellURL); });
 }
 
 void TMainForm::HomeBtnClick() {
@@ -1059,7 +1060,7 @@ void TMainForm::PreviewBtnClick() {
         if (!m_previewServer)
             m_previewServer = new cw::PreviewServer(this);
         const QUrl url = m_previewServer->publish(Paths.tempFile);
-        m_dialogs.OpenWebpage(url.isEmpty() ? Paths.tempFile : url.toString());
+        m_dialogs.ShowWebpage(this, url.isEmpty() ? Paths.tempFile : url.toString());
     });
 }
 

@@ -41,8 +41,15 @@ QString QtUserDialogs::OpenFileName(QWidget* parent, const QString& filter, cons
     return QFileDialog::getOpenFileName(parent, QString(), folder, filter);
 }
 
-void QtUserDialogs::OpenWebpage(const QString& url) {
-    ShowWebpage(url);
+bool UserDialogs::ShowWebpage(QWidget* parent, const QString& url) {
+    if (OpenWebpage(url))
+        return true;
+    Error(parent, NoBrowserMessage.arg(url));
+    return false;
+}
+
+bool QtUserDialogs::OpenWebpage(const QString& url) {
+    return cw::ShowWebpage(url);
 }
 
 QTime QtUserDialogs::Now() {

@@ -25,11 +25,19 @@ public:
                                  const QString& folder) = 0;
     // An open dialog; empty when cancelled.
     virtual QString OpenFileName(QWidget* parent, const QString& filter, const QString& folder) = 0;
-    // Hands an address or a file path to the desktop.
-    virtual void OpenWebpage(const QString& url) = 0;
+    // Hands an address or a file path to the desktop; false when no program could be started.
+    virtual bool OpenWebpage(const QString& url) = 0;
     // The local time of day.
     virtual QTime Now() = 0;
+
+    // Opens the address or file, and says so in the error box when no browser could be
+    // started; true when the desktop took it.
+    bool ShowWebpage(QWidget* parent, const QString& url);
 };
+
+// The error shown when nothing could open a page or file; %1 is its address.
+inline const QString NoBrowserMessage =
+    QStringLiteral("No web browser could be started to open %1.");
 
 // Qt's message boxes and file dialogs, cw::ShowWebpage and the local clock.
 class QtUserDialogs : public UserDialogs {
@@ -40,7 +48,7 @@ public:
     QString SaveFileName(QWidget* parent, const QString& filter, const QString& defaultName,
                          const QString& folder) override;
     QString OpenFileName(QWidget* parent, const QString& filter, const QString& folder) override;
-    void OpenWebpage(const QString& url) override;
+    bool OpenWebpage(const QString& url) override;
     QTime Now() override;
 };
 

@@ -1,7 +1,8 @@
 #include "VersionFrm.h"
 
+#include "MessageView.h"
+#include "UserDialogs.h"
 #include "core/NumberText.h"
-#include "helpers/Shell.h"
 #include "online/BackgroundFetch.h"
 #include "online/VersionCheck.h"
 
@@ -13,8 +14,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStyle>
+#include <QUrl>
 
 namespace {
 
@@ -142,18 +143,18 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
         fitLabel(label);
 
     MessagePanel = makePanel(Panel1, "MessagePanel", QRect(8, 275, 417, 177));
-    MessageLabel = makeLabel(MessagePanel, "MessageLabel", QString(), QRect(10, 10, 397, 156));
+    MessageLabel = new cw::MessageView(MessagePanel);
+    MessageLabel->setObjectName(QStringLiteral("MessageLabel"));
+    MessageLabel->setGeometry(10, 10, 397, 156);
     MessageLabel->setStyleSheet(QStringLiteral(
-        "QLabel { border: 1px solid white; background: transparent; padding: 2px; }"));
-    MessageLabel->setWordWrap(true);
-    MessageLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    MessageLabel->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    MessageLabel->setOpenExternalLinks(false);
+        "cw--MessageView { border: 1px solid white; background: transparent; padding: 2px; }"));
+    MessageLabel->viewport()->setAutoFillBackground(false);
 
     m_messageFetch = new cw::BackgroundFetch(this);
     connect(m_messageFetch, &cw::BackgroundFetch::finished, this, &TVersionForm::MessageAnswered);
     connect(CloseBtn, &QPushButton::clicked, this, &TVersionForm::CloseBtnClick);
-    connect(MessageLabel, &QLabel::linkActivated, this, &TVersionForm::MessageLabelLinkClick);
+    connect(MessageLabel, &cw::MessageView::linkActivated, this,
+            &TVersionForm::MessageLabelLinkClick);
 
     resizeEvent(nullptr);
 }
@@ -173,6 +174,20 @@ void TVersionForm::setDownloadURL(const QString& url) {
 void TVersionForm::setMainCaption(const QString& caption) {
     m_mainCaption = caption;
 }
+TVersionForm::~TVersionForm() = default;
+
+void TVersionForm::setDialogs(cw::UserDialogs* dialogs) {
+    m_dialogs = dialogs;
+}
+
+cw::UserDialogs& TVersionForm::dialogs() {
+    if (m_dialogs)
+        return *m_dialogs;
+    if (!m_ownDialogs)
+        m_ownDialogs = std::make_unique<cw::QtUserDialogs>();
+    return *m_ownDialogs;
+}
+
 void TVersionForm::setMessageAnswer(const QString& answer) {
     m_messageAnswer = answer;
 }
@@ -211,10 +226,7 @@ void TVersionForm::FormShow() {
 
 void TVersionForm::VersionMessage(const QString& msg, const QString& dis) {
     if (dis == QLatin1String("show")) {
-        // Markup is rendered; a plain message is shown as it stands.
-        static const QRegularExpression tag(QStringLiteral("<[A-Za-z!/][^>]*>"));
-        MessageLabel->setTextFormat(msg.contains(tag) ? Qt::RichText : Qt::PlainText);
-        MessageLabel->setText(msg);
+        MessageLabel->setMessage(msg);
         MessageLabel->setVisible(true);
         MessagePanel->setVisible(true);
         m_outerHeight = HeightWithMessage;
@@ -230,8 +242,10 @@ void TVersionForm::VersionMessage(const QString& msg, const QString& dis) {
 }
 
 void TVersionForm::VersionsLabelClick() {
-    cw::ShowWebpage(m_downloadURL + QStringLiteral("?ver=") + m_softVersion +
-                    QStringLiteral("&title=") + mainCaption());
+    // When nothing opened, the program stays, with everything the user typed.
+    if (!dialogs().ShowWebpage(this, m_downloadURL + QStringLiteral("?ver=") + m_softVersion +
+                                         QStringLiteral("&title=") + mainCaption()))
+        return;
     // Ends the event loops (the modal one included) without closing any window, so the main
     // window's close step, which writes the settings file, does not run.
     QCoreApplication::exit(0);
@@ -242,8 +256,12 @@ void TVersionForm::CloseBtnClick() {
 }
 
 void TVersionForm::MessageLabelLinkClick(const QString& target) {
-    if (target.contains(QLatin1String("://")) || target.contains(QLatin1String("mailto:")))
-        cw::ShowWebpage(target);
+    // Web pages and mail only: a message from the network must not open local files, shares or
+    // scripts through the desktop.
+    const QString scheme = QUrl(target).scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https") ||
+        scheme == QLatin1String("mailto"))
+        dialogs().ShowWebpage(this, target);
 }
 
 bool TVersionForm::eventFilter(QObject* watched, QEvent* event) {

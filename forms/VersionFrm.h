@@ -2,9 +2,13 @@
 
 #include <QDialog>
 
+#include <memory>
+
 namespace cw {
 class BackgroundFetch;
-}
+class MessageView;
+class UserDialogs;
+} // namespace cw
 
 class QLabel;
 class QPushButton;
@@ -18,6 +22,7 @@ class TVersionForm : public QDialog {
     Q_OBJECT
 public:
     explicit TVersionForm(QWidget* parent = nullptr);
+    ~TVersionForm() override;
 
     // What the dialog shows and where it goes; set before it is shown.
     void setSoftVersion(const QString& SOFTVERSION);           // the installed version
@@ -25,6 +30,8 @@ public:
     void setVersionMessageURL(const QString& url);             // without query
     void setDownloadURL(const QString& url);                   // without query
     void setMainCaption(const QString& caption);               // the main window's caption
+    // Where pages are opened and failures shown: the main window's; Qt's own when unset.
+    void setDialogs(cw::UserDialogs* dialogs);
     // The message endpoint's answer (untrimmed) that the next showing displays; blank: none.
     void setMessageAnswer(const QString& answer);
 
@@ -43,7 +50,7 @@ public:
     QLabel* InstalledLabel = nullptr;
     QLabel* AvailableLabel = nullptr;
     QLabel* VersionsLabel = nullptr;
-    QLabel* MessageLabel = nullptr;
+    cw::MessageView* MessageLabel = nullptr;
 
     // The dialog's outer height, title bar included where the window system draws one.
     static constexpr int HeightWithMessage = 520;
@@ -73,6 +80,7 @@ protected:
 private:
     void applyOuterHeight();
     QString mainCaption() const;
+    cw::UserDialogs& dialogs();
 
     QString m_softVersion;
     QString m_checkedVersion;
@@ -82,6 +90,8 @@ private:
     void MessageAnswered(const QString& url, int status, const QString& body);
 
     QString m_messageAnswer;
+    cw::UserDialogs* m_dialogs = nullptr;
+    std::unique_ptr<cw::UserDialogs> m_ownDialogs;
     cw::BackgroundFetch* m_messageFetch = nullptr;
     int m_outerHeight;
 };

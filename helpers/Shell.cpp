@@ -14,16 +14,16 @@ WebpageOpener& Opener() {
 
 } // namespace
 
-void ShowWebpage(const QString& url) {
-    if (Opener()) {
-        Opener()(url);
-        return;
-    }
+bool ShowWebpage(const QString& url) {
+    if (Opener())
+        return Opener()(url);
     // A full file path opens as a file; anything else is taken as a web address.
     const bool isFile = url.startsWith(QLatin1Char('/'));
-    QDesktopServices::openUrl(isFile ? QUrl::fromLocalFile(url) : QUrl(url));
+    return QDesktopServices::openUrl(isFile ? QUrl::fromLocalFile(url) : QUrl(url));
 }
 
-void SetWebpageOpener(WebpageOpener opener) { Opener() = std::move(opener); }
+void SetWebpageOpener(WebpageOpener opener) {
+    Opener() = std::move(opener);
+}
 
 } // namespace cw

@@ -32,6 +32,10 @@ public:
         log << QStringLiteral("Open|%1|%2").arg(filter, folder);
         return openAnswers.isEmpty() ? QString() : openAnswers.takeFirst();
     }
-    void OpenWebpage(const QString& url) override { opened << url; }
+    bool browserStarts = true; // what the desktop answers when a page is handed over
+    bool OpenWebpage(const QString& url) override {
+        opened << url;
+        return browserStarts;
+    }
     QTime Now() override { return time; }
 };

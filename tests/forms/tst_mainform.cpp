@@ -116,6 +116,7 @@ private slots:
     void radioPairsSelectButNeverUnselect();
     void outputSaveAndPreview_data();
     void outputSaveAndPreview();
+    void commandsOpenPages_data();
     void commandsOpenPages();
     void moreOptionsTab();
     void litePlayerAndPlayerKeys();
@@ -830,9 +831,18 @@ void TestMainForm::litePlayerAndPlayerKeys() {
     QVERIFY(!g.w->OverPlayerNoticeLabel->isHidden()); // the default bar is back
 }
 
+void TestMainForm::commandsOpenPages_data() {
+    QTest::addColumn<bool>("browserStarts");
+    QTest::newRow("a browser takes the page") << true;
+    QTest::newRow("no browser can be started") << false;
+}
+
 void TestMainForm::commandsOpenPages() {
+    QFETCH(bool, browserStarts);
     Window f;
+    f.dialogs.browserStarts = browserStarts;
     TMainForm& w = *f.w;
+    TAboutForm about(w.Paths, f.dialogs, &w);
     w.YouTubeEdit->setText(QStringLiteral("link"));
     w.ClearYouTubeLinkBtn->click();
     QVERIFY(w.YouTubeEdit->text().isEmpty());
@@ -842,10 +852,22 @@ void TestMainForm::commandsOpenPages() {
     w.ForgewellBtn->click();
     w.YouTubeBtn->click();
     QTest::mouseClick(w.TopLogo, Qt::LeftButton);
-    QCOMPARE(f.dialogs.opened,
-             (QStringList{QStringLiteral("http://127.0.0.1:9/apps/clipwright/help.php"),
-                          QStringLiteral("http://127.0.0.1:9"), cw::VideoServiceAddress,
-                          QStringLiteral("http://127.0.0.1:9")}));
+    about.ResourcesBtn->click();
+    about.HelpBtn->click();
+    const QStringList pages{QStringLiteral("http://127.0.0.1:9/apps/clipwright/help.php"),
+                            QStringLiteral("http://127.0.0.1:9"),
+                            cw::VideoServiceAddress,
+                            QStringLiteral("http://127.0.0.1:9"),
+                            QStringLiteral("http://127.0.0.1:9"),
+                            QStringLiteral("http://127.0.0.1:9/apps/clipwright/help.php")};
+    QCOMPARE(f.dialogs.opened, pages);
+    // Nothing fails in silence: each page that found no browser is named in an error box.
+    QStringList errors;
+    if (!browserStarts) {
+        for (const QString& page : pages)
+            errors << QStringLiteral("Error|No web browser could be started to open %1.").arg(page);
+    }
+    QCOMPARE(f.dialogs.log, errors);
 }
 
 // The real web engine, offscreen, on a local site: the placeholder until the welcome page is

@@ -1,21 +1,28 @@
 #include "HttpFixture.h"
 #include "forms/MainFrm.h"
+#include "forms/MessageView.h"
 #include "forms/UserDialogs.h"
 #include "forms/VersionFrm.h"
 #include "helpers/HttpFetch.h"
 #include "helpers/Shell.h"
 #include "online/VersionCheck.h"
+#include "tests/forms/FakeDialogs.h"
 #include <QTemporaryDir>
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTimer>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace cw;
@@ -43,7 +50,7 @@ void showAndClose(TVersionForm& form, const QString& available, Seen& seen) {
         seen.installed = form.InstalledLabel->text();
         seen.available = form.AvailableLabel->text();
         seen.messageVisible = form.MessageLabel->isVisible();
-        seen.message = form.MessageLabel->text();
+        seen.message = form.MessageLabel->toPlainText();
         seen.outerHeight = form.frameGeometry().height();
         seen.clientHeight = form.height();
         QTest::mouseClick(form.CloseBtn, Qt::LeftButton);
@@ -65,7 +72,7 @@ protected:
         m_seen.installed = m_form.InstalledLabel->text();
         m_seen.available = m_form.AvailableLabel->text();
         m_seen.messageVisible = m_form.MessageLabel->isVisible();
-        m_seen.message = m_form.MessageLabel->text();
+        m_seen.message = m_form.MessageLabel->toPlainText();
         m_seen.outerHeight = m_form.frameGeometry().height();
         m_seen.clientHeight = m_form.height();
         QTest::mouseClick(m_form.CloseBtn, Qt::LeftButton);
@@ -98,7 +105,11 @@ private slots:
     void dialogLayoutKeepsEverythingInside();
     void messageLinks_data();
     void messageLinks();
+    void messageLoadsNothing_data();
+    void messageLoadsNothing();
+    void longMessageScrolls();
     void downloadLinkOpensPageAndEndsProgram();
+    void downloadLinkWithoutBrowserKeepsProgram();
     void mainWindowChecksOnceAndShowsTheDialog();
     void windowAnswersDuringTheCheckWhichEndsByItsDeadline();
     void closingTheWindowDuringTheCheckIsQuick();
@@ -289,7 +300,7 @@ void TestVersionCheck::dialogMessage_data() {
     QTest::addColumn<bool>("messageShown");
     QTest::addColumn<QString>("message");
     QTest::newRow("HTML message") << "/text/%20%3Cb%3EFaster%3C%2Fb%3E%20start-up%0A" << true
-                                  << "<b>Faster</b> start-up";
+                                  << "Faster start-up";
     QTest::newRow("plain message") << "/text/Version%202%20is%20out" << true << "Version 2 is out";
     QTest::newRow("blanks only") << "/text/%20%0D%0A%09%20" << false << "";
     QTest::newRow("empty") << "/size/0" << false << "";
@@ -351,8 +362,9 @@ void TestVersionCheck::dialogLayoutKeepsEverythingInside() {
     QCOMPARE(form.Panel1->geometry(), QRect(0, 0, 434, client.height() - 42));
 
     // Every label lies whole inside its panel, at its designed place, and shows its whole text.
+    QVERIFY(form.MessagePanel->rect().contains(form.MessageLabel->geometry()));
     for (QLabel* label : {form.Label1, form.InfoLabel, form.InstalledLabel, form.AvailableLabel,
-                          form.VersionsLabel, form.MessageLabel}) {
+                          form.VersionsLabel}) {
         const QWidget* panel = label->parentWidget();
         QVERIFY2(panel->rect().contains(label->geometry()), qPrintable(label->objectName()));
         if (label->wordWrap())
@@ -375,21 +387,84 @@ void TestVersionCheck::messageLinks_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("opened");
     QTest::newRow("web address") << "http://127.0.0.1/news" << true;
+    QTest::newRow("secure web address") << "https://forgewell.example/news" << true;
     QTest::newRow("mail") << "mailto:support@forgewell.example" << true;
     QTest::newRow("relative page") << "news.html" << false;
     QTest::newRow("script") << "javascript:void(0)" << false;
+    QTest::newRow("script with slashes") << "javascript://%0Aalert(1)" << false;
+    QTest::newRow("local file") << "file:///etc/passwd" << false;
+    QTest::newRow("share") << "smb://server/share" << false;
+    QTest::newRow("mailto inside another scheme") << "file:///tmp/mailto:x" << false;
 }
 
 void TestVersionCheck::messageLinks() {
     QFETCH(QString, target);
     QFETCH(bool, opened);
     QStringList calls;
-    SetWebpageOpener([&](const QString& url) { calls << url; });
+    SetWebpageOpener([&](const QString& url) {
+        calls << url;
+        return true;
+    });
     TVersionForm form;
-    form.VersionMessage(QStringLiteral("<a href=\"%1\">news</a>").arg(target),
-                        QStringLiteral("show"));
-    emit form.MessageLabel->linkActivated(target);
+    form.setMessageAnswer(QStringLiteral("<a href=\"%1\">news</a> and more").arg(target));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+    // A real click on the link's first letter.
+    QTextCursor cursor(form.MessageLabel->document());
+    cursor.setPosition(1);
+    const QPoint onLink = form.MessageLabel->cursorRect(cursor).center() - QPoint(2, 0);
+    QTest::mouseClick(form.MessageLabel->viewport(), Qt::LeftButton, {}, onLink);
     QCOMPARE(calls, opened ? QStringList{target} : QStringList{});
+}
+
+void TestVersionCheck::messageLoadsNothing_data() {
+    QTest::addColumn<QString>("message"); // %1 is a FIFO, %2 a red picture
+    QTest::newRow("endless device") << "<p>News</p><img src=\"/dev/zero\">";
+    QTest::newRow("FIFO") << "<p>News</p><img src=\"%1\" width=\"20\" height=\"20\">";
+    QTest::newRow("local picture") << "<p>News</p><img src=\"%2\"><img src=\"file://%2\">";
+    QTest::newRow("picture in a table") << "<table><tr><td><img src=\"%2\"></td></tr></table>";
+    QTest::newRow("backgrounds")
+        << "<body background=\"%2\"><table background=\"%1\"><tr><td "
+           "style=\"background-image:url(%2)\">News</td></tr></table></body>";
+    QTest::newRow("style sheet") << "<link rel=\"stylesheet\" href=\"%1\"><p>News</p>";
+}
+
+void TestVersionCheck::messageLoadsNothing() {
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString picture = dir.filePath(QStringLiteral("red.png"));
+    QImage red(40, 40, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QVERIFY(red.save(picture));
+
+    TVersionForm form;
+    form.setMessageAnswer(message.arg(fifo, picture));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    // Laid out and drawn: a picture that were loaded would show, a FIFO would hang here.
+    const QImage drawn = form.MessageLabel->grab().toImage();
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            QVERIFY2(drawn.pixelColor(x, y) != QColor(Qt::red), "a local picture was drawn");
+}
+
+void TestVersionCheck::longMessageScrolls() {
+    TVersionForm form;
+    QStringList lines;
+    for (int i = 1; i <= 60; ++i)
+        lines << QStringLiteral("Line %1").arg(i);
+    form.setMessageAnswer(QStringLiteral("<p>") + lines.join(QStringLiteral("<br>")) +
+                          QStringLiteral("</p>"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(form.MessageLabel->verticalScrollBar()->maximum() > 0);
+    form.MessageLabel->verticalScrollBar()->setValue(
+        form.MessageLabel->verticalScrollBar()->maximum());
+    QVERIFY(form.MessageLabel->toPlainText().endsWith(QStringLiteral("Line 60")));
+    QVERIFY(form.MessagePanel->rect().contains(form.MessageLabel->geometry()));
 }
 
 void TestVersionCheck::downloadLinkOpensPageAndEndsProgram() {
@@ -411,7 +486,10 @@ void TestVersionCheck::downloadLinkOpensPageAndEndsProgram() {
     mainWindow.show();
 
     QStringList opened;
-    SetWebpageOpener([&](const QString& url) { opened << url; });
+    SetWebpageOpener([&](const QString& url) {
+        opened << url;
+        return true;
+    });
     TVersionForm form(&mainWindow);
     form.setSoftVersion(QStringLiteral("1.0.0.4"));
     form.setVersionMessageURL(m_http->url("/size/0"));
@@ -443,6 +521,27 @@ void TestVersionCheck::downloadLinkOpensPageAndEndsProgram() {
     QCOMPARE(state.VersionCheckCount, 1);
     QCOMPARE(closeEvents, 0);
     QVERIFY(mainWindow.isVisible());
+}
+
+void TestVersionCheck::downloadLinkWithoutBrowserKeepsProgram() {
+    FakeDialogs dialogs;
+    dialogs.browserStarts = false;
+    TVersionForm form;
+    form.setDialogs(&dialogs);
+    form.setSoftVersion(QStringLiteral("1.0.0.4"));
+    form.setDownloadURL(QStringLiteral("http://127.0.0.1/apps/clipwright/download.php"));
+    form.setMainCaption(QStringLiteral("Clipwright"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTimer::singleShot(0, &form, [&] { QTest::mouseClick(form.VersionsLabel, Qt::LeftButton); });
+    // Had the click ended the program, the loop would end with 0 before this.
+    QTimer::singleShot(500, &form, [] { QCoreApplication::exit(7); });
+    QCOMPARE(QApplication::exec(), 7);
+    QCOMPARE(dialogs.log,
+             QStringList{QStringLiteral("Error|No web browser could be started to open "
+                                        "http://127.0.0.1/apps/clipwright/download.php"
+                                        "?ver=1.0.0.4&title=Clipwright.")});
+    QVERIFY(form.isVisible());
 }
 
 void TestVersionCheck::mainWindowChecksOnceAndShowsTheDialog() {
