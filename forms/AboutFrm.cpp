@@ -97,7 +97,11 @@ void TAboutForm::FormShow() {
 
 void TAboutForm::showEvent(QShowEvent* event) {
     FormShow();
-    ResourcesBtn->setFocus();
+    // Later showings keep the button the user last had focused.
+    if (!m_shownBefore) {
+        m_shownBefore = true;
+        ResourcesBtn->setFocus();
+    }
     QDialog::showEvent(event);
 }
 

@@ -48,4 +48,5 @@ protected:
 private:
     const cw::AppPaths& m_paths;
     cw::UserDialogs& m_dialogs;
+    bool m_shownBefore = false;
 };

@@ -130,6 +130,7 @@ private slots:
     void aboutCentres_data();
     void aboutCentres();
     void aboutShowsCentredAndIgnoresEscape();
+    void aboutFocusesMakerButtonOnFirstShowingOnly();
     void aboutShowsProgramVersion();
     void closeWritesSettings_data();
     void closeWritesSettings();
@@ -1073,6 +1074,26 @@ void TestMainForm::aboutShowsCentredAndIgnoresEscape() {
     about.LinkClick(QStringLiteral("mailto:hello@forgewell.example"));
     about.LinkClick(QStringLiteral("notes.html"));
     QCOMPARE(f.dialogs.opened.size(), 4);
+}
+
+void TestMainForm::aboutFocusesMakerButtonOnFirstShowingOnly() {
+    Window f;
+    TMainForm& w = *f.w;
+    TAboutForm about(w.Paths, f.dialogs, &w);
+    w.AboutForm = &about;
+    QWidget* focused[2] = {};
+    for (QWidget*& seen : focused) {
+        QTimer::singleShot(0, &about, [&] {
+            QVERIFY(QTest::qWaitForWindowActive(&about));
+            seen = QApplication::focusWidget();
+            // The user moves on to the help button, then closes with the mouse.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            about.CloseBtn->click();
+        });
+        w.AboutBtn->click();
+    }
+    QCOMPARE(focused[0], about.ResourcesBtn);
+    QCOMPARE(focused[1], about.HelpBtn);
 }
 
 void TestMainForm::aboutShowsProgramVersion() {
