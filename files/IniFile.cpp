@@ -197,11 +197,14 @@ struct IniFile::Data {
 
     struct Section {
         qsizetype header = -1;
-        qsizetype insertAfter = -1;            // new keys go after this line
-        QHash<QString, QList<qsizetype>> keys; // folded key name -> its lines, in file order
+        qsizetype insertAfter = -1;                // new keys go after this line
+        QHash<QString, qsizetype> keys;            // folded key name -> its first line
+        QHash<QString, QList<qsizetype>> repeated; // -> its later lines, for the rare file
+                                                   // that holds a key twice
     };
     // Only the first section of a name counts, as with the Windows profile routines.
     QHash<QString, Section> sections;
+    mutable QString lastSection, lastFolded;
 
     void read();
     void addLine(QStringView text, qsizetype rawStart, qsizetype rawSize, Eol eol);
@@ -209,7 +212,12 @@ struct IniFile::Data {
     qsizetype insertAfter(qsizetype at, const QString& text);
 
     const Section* findSection(const QString& section) const {
-        const auto it = sections.constFind(Folded(section));
+        // The same section is asked for again and again: its folded name is kept.
+        if (section != lastSection) {
+            lastSection = section;
+            lastFolded = Folded(section);
+        }
+        const auto it = sections.constFind(lastFolded);
         return it == sections.cend() ? nullptr : &it.value();
     }
     qsizetype findKey(const QString& section, const QString& key) const {
@@ -217,7 +225,7 @@ struct IniFile::Data {
         if (!s)
             return -1;
         const auto it = s->keys.constFind(Folded(key));
-        return it == s->keys.cend() || it->isEmpty() ? -1 : it->constFirst();
+        return it == s->keys.cend() ? -1 : it.value();
     }
 };
 
@@ -342,8 +350,13 @@ void IniFile::Data::index() {
         if (!TrimBlanks(line.text).isEmpty())
             current->insertAfter = i;
         const QStringView key = KeyOf(line.text);
-        if (!key.isEmpty())
-            current->keys[Folded(key)].append(i);
+        if (!key.isEmpty()) {
+            const QString folded = Folded(key);
+            if (current->keys.contains(folded))
+                current->repeated[folded].append(i);
+            else
+                current->keys.insert(folded, i);
+        }
     }
 }
 
@@ -405,9 +418,13 @@ bool IniFile::hasKey(const QString& section, const QString& key) const {
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const {
+    return value(section, key).value_or(def);
+}
+
+std::optional<QString> IniFile::value(const QString& section, const QString& key) const {
     const qsizetype line = d->findKey(section, key);
     if (line < 0)
-        return def;
+        return std::nullopt;
     const QString& text = d->lines[size_t(line)].text;
     QStringView value = TrimBlanks(QStringView(text).mid(ValueStart(text)));
     if (EnclosedInQuotes(value))
@@ -475,7 +492,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     }
     const qsizetype line = d->insertAfter(it->insertAfter, keyLine);
     it->insertAfter = line;
-    it->keys[Folded(key)].append(line);
+    it->keys.insert(Folded(key), line);
 }
 
 void IniFile::writeInteger(const QString& section, const QString& key, int value) {
@@ -490,9 +507,14 @@ void IniFile::removeKey(const QString& section, const QString& key) {
     const auto it = d->sections.find(Folded(section));
     if (it == d->sections.end())
         return;
-    const auto lines = it->keys.take(Folded(key));
-    for (qsizetype line : lines)
+    const QString folded = Folded(key);
+    const auto first = it->keys.constFind(folded);
+    if (first == it->keys.cend())
+        return;
+    d->lines[size_t(first.value())].removed = true;
+    for (qsizetype line : it->repeated.take(folded))
         d->lines[size_t(line)].removed = true;
+    it->keys.erase(first);
 }
 
 void IniFile::save() {

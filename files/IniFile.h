@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace cw {
 
@@ -33,6 +34,8 @@ public:
     // The value of a key, or def when the key is missing. One pair of matching quotes
     // around the value is removed.
     QString readString(const QString& section, const QString& key, const QString& def) const;
+    // The same, or nothing when the key is missing.
+    std::optional<QString> value(const QString& section, const QString& key) const;
     // Decimal, or hexadecimal after "$" or "0x"; a value that is no integer reads as def.
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;

@@ -69,12 +69,14 @@ qsizetype ContinuationNumber(const QString& name, const QString& key) {
     return ok && n >= 2 ? n : 0;
 }
 
-void WriteLines(IniFile& ini, const QString& key, const QString& text) {
+// existing: the keys the file held before the save, for its leftover continuation lines.
+void WriteLines(IniFile& ini, const QStringList& existing, const QString& key,
+                const QString& text) {
     const Lines split = SplitLines(text);
     for (qsizetype i = 0; i < split.lines.size(); ++i)
         ini.writeString(Section, i == 0 ? key : ContinuationKey(key, i + 1), split.lines[i]);
     // A longer text saved here before must not lend its last lines to this one.
-    for (const QString& name : ini.keys(Section)) {
+    for (const QString& name : existing) {
         if (ContinuationNumber(name, key) > split.lines.size())
             ini.removeKey(Section, name);
     }
@@ -85,14 +87,18 @@ void WriteLines(IniFile& ini, const QString& key, const QString& text) {
 }
 
 QString ReadLines(const IniFile& ini, const QString& key, const QString& def) {
-    if (!ini.hasKey(Section, key))
+    std::optional<QString> first = ini.value(Section, key);
+    if (!first)
         return def;
     const QStringList breaks =
         ini.readString(Section, LineEndsKey(key), QString()).split(QLatin1Char(' '));
-    QString text = ini.readString(Section, key, def);
-    for (qsizetype n = 2; ini.hasKey(Section, ContinuationKey(key, n)); ++n) {
+    QString text = std::move(*first);
+    for (qsizetype n = 2;; ++n) {
+        const std::optional<QString> line = ini.value(Section, ContinuationKey(key, n));
+        if (!line)
+            break;
         text += BreakText(n - 2 < breaks.size() ? QStringView(breaks[n - 2]) : QStringView());
-        text += ini.readString(Section, ContinuationKey(key, n), {});
+        text += *line;
     }
     return text;
 }
@@ -106,13 +112,14 @@ bool IsText(const FieldInfo& info) {
 
 void SaveProject(const QString& path, const PlayerSettings& s) {
     IniFile ini(path);
+    const QStringList existing = ini.keys(Section);
     for (const FieldInfo& info : Fields) {
         const QString key = QLatin1String(info.key);
         const QString value = StoredValue(s, info.field);
         // Texts of one line take the plain form; only the custom HTML has several by design,
         // but a line break in any text must not break the file.
         if (IsText(info))
-            WriteLines(ini, key, value);
+            WriteLines(ini, existing, key, value);
         else
             ini.writeString(Section, key, value);
     }
