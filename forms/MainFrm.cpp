@@ -606,13 +606,7 @@ void TMainForm::Connect() {
     connect(SavetoFileBtn, &QPushButton::clicked, this, &TMainForm::SavetoFileBtnClick);
     connect(ClearOutputBtn, &QPushButton::clicked, this, &TMainForm::ClearOutputBtnClick);
     connect(CheckVideoBtn, &QPushButton::clicked, this, &TMainForm::CheckVideoBtnClick);
-    // A verdict stands beside the link it was about, not beside the next one.
-    connect(YouTubeEdit, &QLineEdit::textChanged, this, [this] {
-        if (CheckVideoBtn->isEnabled()) {
-            CheckVideoResultLabel->clear();
-            CheckVideoResultLabel->setToolTip(QString());
-        }
-    });
+    connect(YouTubeEdit, &QLineEdit::textChanged, this, &TMainForm::ForgetStaleVideoVerdict);
 }
 
 // ------------------------------------------------------------------ record
@@ -767,6 +761,7 @@ void TMainForm::ShowRecord(const PlayerSettings& s) {
     WhiteBarCB->setChecked(s.WhiteBarCB);
     CleanAddressCB->setChecked(s.CleanAddressCB);
     UpdateOptionHints();
+    ForgetStaleVideoVerdict();
 }
 
 void TMainForm::UpdateOptionHints() {
@@ -1092,7 +1087,8 @@ void TMainForm::ClearOutputBtnClick() {
 void TMainForm::CheckVideoBtnClick() {
     const QString id = cw::ExtractVideoId(YouTubeEdit->text());
     if (id.isEmpty()) {
-        CheckVideoResultLabel->setText(cw::BadLinkMessage);
+        m_checkedLink = YouTubeEdit->text();
+        ShowVideoVerdict(cw::BadLinkMessage);
         return;
     }
     if (!m_videoFetch) {
@@ -1100,8 +1096,9 @@ void TMainForm::CheckVideoBtnClick() {
         connect(m_videoFetch, &cw::BackgroundFetch::finished, this, &TMainForm::VideoChecked);
     }
     m_checkedVideoId = id;
+    m_checkedLink = YouTubeEdit->text();
     CheckVideoBtn->setEnabled(false);
-    CheckVideoResultLabel->setText(QStringLiteral("Checking the video\u2026"));
+    ShowVideoVerdict(QStringLiteral("Checking the video\u2026"));
     m_videoFetch->get(cw::OEmbedRequestAddress(OEmbedURL, id));
 }
 
@@ -1109,15 +1106,28 @@ void TMainForm::VideoChecked(const QString&, int status, const QString& body) {
     CheckVideoBtn->setEnabled(true);
     // An answer about a video that the link no longer names would mislead.
     if (cw::ExtractVideoId(YouTubeEdit->text()) != m_checkedVideoId) {
-        CheckVideoResultLabel->clear();
+        ShowVideoVerdict(QString());
         return;
     }
+    m_checkedLink = YouTubeEdit->text();
     const cw::VideoCheckResult result = cw::JudgeOEmbedReply(status, body.toUtf8());
-    CheckVideoResultLabel->setText(result.message);
-    CheckVideoResultLabel->setToolTip(result.message);
+    ShowVideoVerdict(result.message);
     // Only a title field that holds nothing of the user's own takes the video's title.
     const QString title = cw::TrimControl(PlayerTitleEdit->text());
     if (!result.info.title.isEmpty() &&
         (title.isEmpty() || title == PlayerSettings().PlayerTitleEdit))
         PlayerTitleEdit->setText(result.info.title);
+}
+
+void TMainForm::ForgetStaleVideoVerdict() {
+    // A verdict stands beside the link it was about, not beside the next one; while a check
+    // runs, the answer itself decides whether it still fits the link.
+    if (CheckVideoBtn->isEnabled() && YouTubeEdit->text() != m_checkedLink)
+        ShowVideoVerdict(QString());
+}
+
+void TMainForm::ShowVideoVerdict(const QString& text) {
+    // The tooltip holds what a long title pushes out of the label.
+    CheckVideoResultLabel->setText(text);
+    CheckVideoResultLabel->setToolTip(text);
 }

@@ -231,10 +231,13 @@ private:
     void VersionAnswered(const QString& url, int status, const QString& body);
 
     void VideoChecked(const QString& url, int status, const QString& body);
+    void ForgetStaleVideoVerdict();
+    void ShowVideoVerdict(const QString& text);
 
     cw::VersionCheckState m_versionCheck;
     cw::BackgroundFetch* m_versionFetch = nullptr;
     bool m_versionDialogUp = false;
     cw::BackgroundFetch* m_videoFetch = nullptr;
     QString m_checkedVideoId;
+    QString m_checkedLink; // the link's text when its verdict was shown
 };

@@ -3,6 +3,7 @@
 // it holds nothing of the user's own.
 
 #include "HttpFixture.h"
+#include "files/ProjectFile.h"
 #include "forms/MainFrm.h"
 #include "tests/forms/FakeDialogs.h"
 
@@ -16,6 +17,7 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <unistd.h>
 
 #include <memory>
@@ -35,6 +37,7 @@ private slots:
     void cleanup();
     void verdicts_data();
     void verdicts();
+    void verdictGoesWithItsLink();
     void windowAnswersWhileTheServiceIsSlow();
     void nothingIsSentUnlessAsked();
     void answerForAnotherLinkIsDropped();
@@ -126,9 +129,41 @@ void TestCheckVideoWindow::verdicts() {
     QVERIFY(w.CheckVideoBtn->isEnabled());
     QTEST(w.PlayerTitleEdit->text(), "titleAfter");
     QTEST(w.GetPlayerSettings().PlayerTitleEdit, "titleAfter");
-    // Typing in the link takes the verdict away.
+}
+
+void TestCheckVideoWindow::verdictGoesWithItsLink() {
+    TMainForm& w = *m_window;
+    const QString embeddable = QString::fromUtf8("Embeddable: A “fine” day out — Café Channel");
+    auto check = [&](const QString& link, const QString& verdict) {
+        w.YouTubeEdit->setText(link);
+        clickCheck();
+        QTRY_COMPARE_WITH_TIMEOUT(w.CheckVideoResultLabel->text(), verdict, 10000);
+    };
+    auto projectWithLink = [&](const QString& name, const QString& link) {
+        cw::PlayerSettings s;
+        s.YouTubeEdit = link;
+        const QString path = m_dir->filePath(name);
+        cw::SaveProject(path, s);
+        return path;
+    };
+
+    // Typing in the link.
+    check(QStringLiteral("https://youtu.be/AbCdEfGhIjK"), embeddable);
     QTest::keyClick(w.YouTubeEdit, Qt::Key_End);
     QTest::keyClicks(w.YouTubeEdit, QStringLiteral("x"));
+    QCOMPARE(w.CheckVideoResultLabel->text(), QString());
+    QCOMPARE(w.CheckVideoResultLabel->toolTip(), QString());
+
+    // Opening a project with another link, and with the same one.
+    check(QStringLiteral("https://youtu.be/AbCdEfGhIjK"), embeddable);
+    m_dialogs->openAnswers << projectWithLink(QStringLiteral("same.cwpf"),
+                                              QStringLiteral("https://youtu.be/AbCdEfGhIjK"))
+                           << projectWithLink(QStringLiteral("other.cwpf"),
+                                              QStringLiteral("https://youtu.be/NoSuchVideo"));
+    QTest::mouseClick(w.OpenProjectBtn, Qt::LeftButton);
+    QCOMPARE(w.CheckVideoResultLabel->text(), embeddable);
+    QTest::mouseClick(w.OpenProjectBtn, Qt::LeftButton);
+    QCOMPARE(w.YouTubeEdit->text(), QStringLiteral("https://youtu.be/NoSuchVideo"));
     QCOMPARE(w.CheckVideoResultLabel->text(), QString());
 }
 
