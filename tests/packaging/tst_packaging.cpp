@@ -66,6 +66,8 @@ void TestPackaging::completion_data() {
         << "clipwright-cli --project " << QStringList{"old.cwpf", "sub"};
     QTest::newRow("output: any file") << "clipwright-cli --output n" << QStringList{"notes.txt"};
     QTest::newRow("link: nothing to offer") << "clipwright-cli --link " << QStringList{};
+    QTest::newRow("service address: nothing to offer")
+        << "clipwright-cli --check --oembed-url " << QStringList{};
 }
 
 void TestPackaging::completion() {
