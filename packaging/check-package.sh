@@ -39,24 +39,44 @@ grep -q 'youtube.com/embed/AbCdEfGhIjK' "$root/snippet.html"
 # The packaged program writes what the built one writes.
 "$build/cli/clipwright-cli" "${args[@]}" | cmp - "$root/snippet.html"
 
+# Runs the desktop program until it has loaded MODULE, and 3 s beyond: it must load the module
+# from beside itself and live on with it.
+run_desktop_program() {
+    local program=$1 module=$2 log=$3 pid
+    "$program" >"$log" 2>&1 &
+    pid=$!
+    # A child that ended stays a zombie until waited for, and kill -0 still reaches it.
+    running() { [[ $(ps -o stat= -p "$pid") == [^Z]* ]]; }
+    for _ in $(seq 120); do
+        grep -qF "\"$module\" loaded library" "$log" && break
+        running || break
+        sleep 0.5
+    done
+    if ! grep -qF "\"$module\" loaded library" "$log"; then
+        echo "the unpacked clipwright did not load $module" >&2
+        kill "$pid" 2>/dev/null
+        return 1
+    fi
+    sleep 3
+    if ! running; then
+        wait "$pid"
+        echo "the unpacked clipwright ended (status $?) after loading $module" >&2
+        return 1
+    fi
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+}
+
 if [ -x "$root/usr/bin/clipwright" ]; then
     echo "== the unpacked clipwright loads its welcome-browser module"
     module=$(find "$root/usr/lib" -path '*clipwright*' -name '*.so' | head -n 1)
     [ -n "$module" ] || { echo "the package holds no welcome-browser module" >&2; exit 1; }
-    log="$root/clipwright.log"
     mkdir -p "$root/home"
-    HOME="$root/home" QT_QPA_PLATFORM=offscreen QT_DEBUG_PLUGINS=1 \
-        "$root/usr/bin/clipwright" >"$log" 2>&1 &
-    pid=$!
-    for _ in $(seq 120); do
-        grep -qF "\"$module\" loaded library" "$log" && break
-        sleep 0.5
-    done
-    kill "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
-    if ! grep -qF "\"$module\" loaded library" "$log"; then
-        echo "the unpacked clipwright did not load $module" >&2
-        tail -n 30 "$log" >&2
+    # On a display, as a user runs it.
+    if ! HOME="$root/home" QT_DEBUG_PLUGINS=1 xvfb-run -a -s "-screen 0 1280x1024x24" \
+        bash -c "$(declare -f run_desktop_program); run_desktop_program \"\$@\"" _ \
+        "$root/usr/bin/clipwright" "$module" "$root/clipwright.log"; then
+        tail -n 30 "$root/clipwright.log" >&2
         exit 1
     fi
     echo "loaded ${module#"$root"}"
