@@ -46,7 +46,10 @@ run_desktop_program() {
     "$program" >"$log" 2>&1 &
     pid=$!
     # A child that ended stays a zombie until waited for, and kill -0 still reaches it.
-    running() { [[ $(ps -o stat= -p "$pid") == [^Z]* ]]; }
+    running() {
+        local state
+        read -r _ _ state _ 2>/dev/null <"/proc/$pid/stat" && [[ $state != Z ]]
+    }
     for _ in $(seq 120); do
         grep -qF "\"$module\" loaded library" "$log" && break
         running || break
