@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QHash>
 #include <QStringDecoder>
+#include <QStringEncoder>
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -461,8 +463,9 @@ QStringList IniFile::keys(const QString& section) const {
 void IniFile::writeString(const QString& section, const QString& key, const QString& value) {
     // One value is one line: a line break would split the file's structure.
     QString stored = value;
-    stored.replace(QLatin1Char('\r'), QLatin1Char(' '))
-        .replace(QLatin1Char('\n'), QLatin1Char(' '));
+    if (stored.contains(QLatin1Char('\r')) || stored.contains(QLatin1Char('\n')))
+        stored.replace(QLatin1Char('\r'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
     // The reader trims blanks and strips one pair of quotes; quoting keeps both.
     if (!stored.isEmpty() &&
         (IsBlankChar(stored.front()) || IsBlankChar(stored.back()) || EnclosedInQuotes(stored)))
@@ -521,20 +524,30 @@ void IniFile::save() {
     // Writing over a file we could not read would lose every line of it that we do not know.
     if (!d->mayReplace)
         throw FileError(QStringLiteral("Unable to write to %1").arg(d->path));
-    QByteArray bytes;
-    bytes.reserve(d->raw.size() + 64);
+    // Sized for the worst case first (untouched pages cost no memory), so that a huge value is
+    // encoded once, straight into place.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    qsizetype size = 3;
+    for (qsizetype i = d->head; i >= 0; i = d->lines[size_t(i)].next) {
+        const Line& line = d->lines[size_t(i)];
+        size += (line.rawStart >= 0 ? line.rawSize : utf8.requiredSpace(line.text.size())) + 2;
+    }
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
     if (d->hasBom)
-        bytes.append("\xEF\xBB\xBF");
+        out = std::copy_n("\xEF\xBB\xBF", 3, out);
     for (qsizetype i = d->head; i >= 0; i = d->lines[size_t(i)].next) {
         const Line& line = d->lines[size_t(i)];
         if (line.removed)
             continue;
         if (line.rawStart >= 0)
-            bytes.append(d->raw.constData() + line.rawStart, line.rawSize);
+            out = std::copy_n(d->raw.constData() + line.rawStart, line.rawSize, out);
         else
-            bytes.append(line.text.toUtf8());
-        bytes.append(EolBytes(line.eol));
+            out = utf8.appendToBuffer(out, line.text);
+        const QByteArray eol = EolBytes(line.eol);
+        out = std::copy_n(eol.constData(), eol.size(), out);
     }
+    bytes.truncate(out - bytes.constData());
     if (!SaveWhole(d->path, bytes).isNull())
         throw FileError(QStringLiteral("Unable to write to %1").arg(d->path));
     d->exists = true;

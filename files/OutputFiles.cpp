@@ -4,13 +4,20 @@
 #include "core/Errors.h"
 #include "core/WriteEffects.h"
 
+#include <QStringEncoder>
+#include <cstring>
+
 namespace cw {
 
 namespace {
 
 // The byte-order mark makes browsers and Windows editors read the file as UTF-8.
 void WriteUtf8WithBom(const QString& path, const QString& text) {
-    const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    // Encoded straight behind the mark: a huge snippet is not held twice as UTF-8.
+    QStringEncoder utf8(QStringEncoder::Utf8);
+    QByteArray bytes(3 + utf8.requiredSpace(text.size()), Qt::Uninitialized);
+    std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
+    bytes.truncate(utf8.appendToBuffer(bytes.data() + 3, text) - bytes.constData());
     const QString reason = SaveWhole(path, bytes);
     if (!reason.isNull())
         throw FileError(QStringLiteral("Cannot create file \"%1\". %2").arg(path, reason));
