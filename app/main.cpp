@@ -1,5 +1,6 @@
 // The desktop program: start the toolkit, create the three windows in order, run the loop.
 
+#include "AfterFirstPaint.h"
 #include "forms/AboutFrm.h"
 #include "forms/Look.h"
 #include "forms/MainFrm.h"
@@ -23,10 +24,12 @@ int main(int argc, char* argv[]) {
 
     cw::QtUserDialogs dialogs;
     TMainForm MainForm(dialogs);
-    TAboutForm AboutForm(MainForm.Paths, dialogs, &MainForm);
-    TVersionForm VersionForm(&MainForm);
-    MainForm.AboutForm = &AboutForm;
-    MainForm.VersionForm = &VersionForm;
+    // The About box and the new-version dialog stay hidden until asked for: they are made just
+    // after the window's first paint, before any command or version answer can need them.
+    new AfterFirstPaint(&MainForm, [&MainForm, &dialogs] {
+        MainForm.AboutForm = new TAboutForm(MainForm.Paths, dialogs, &MainForm);
+        MainForm.VersionForm = new TVersionForm(&MainForm);
+    });
 
     MainForm.show();
     return app.exec();

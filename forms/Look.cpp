@@ -4,11 +4,13 @@
 #include <QFile>
 #include <QFont>
 #include <QHash>
+#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 
 static void InitResources() {
     Q_INIT_RESOURCE(clipwright);
+    Q_INIT_RESOURCE(pictures);
 }
 
 namespace cw {
@@ -36,6 +38,14 @@ const QHash<QString, QString>& ThemeNames() {
     return names;
 }
 
+// Reads one of our PNGs without asking every image plugin whether it knows the file, which
+// would load all of them.
+QPixmap ReadPng(const QString& path) {
+    QImageReader reader(path, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
+}
+
 } // namespace
 
 void InstallLook(QApplication& app) {
@@ -54,16 +64,32 @@ void InstallLook(QApplication& app) {
 QIcon Icon(const char* name) {
     InitResources();
     const QString ours = QString::fromLatin1(name);
-    // The program's own icon sits beside the logo; the others are in icons/.
-    const QIcon fallback(ours == QLatin1String("clipwright")
-                             ? QStringLiteral(":/clipwright.svg")
-                             : QStringLiteral(":/icons/%1.svg").arg(ours));
+    // Drawn at build time in the sizes the window uses; the SVG where there is none.
+    QIcon fallback;
+    for (int size : {16, 32, 64}) {
+        const QPixmap png = ReadPng(QStringLiteral(":/pictures/%1-%2x%2.png").arg(ours).arg(size));
+        if (!png.isNull())
+            fallback.addPixmap(png);
+    }
+    if (fallback.isNull())
+        fallback =
+            QIcon(ours == QLatin1String("clipwright") ? QStringLiteral(":/clipwright.svg")
+                                                      : QStringLiteral(":/icons/%1.svg").arg(ours));
     const QString theme = ThemeNames().value(ours);
     return theme.isEmpty() ? fallback : QIcon::fromTheme(theme, fallback);
 }
 
 QPixmap Picture(const char* name, QSize size, qreal devicePixelRatio) {
     InitResources();
+    const QSize pixels = size * devicePixelRatio;
+    QPixmap drawn = ReadPng(QStringLiteral(":/pictures/%1-%2x%3.png")
+                                .arg(QString::fromLatin1(name))
+                                .arg(pixels.width())
+                                .arg(pixels.height()));
+    if (!drawn.isNull()) {
+        drawn.setDevicePixelRatio(devicePixelRatio);
+        return drawn;
+    }
     QPixmap pixmap(size * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
