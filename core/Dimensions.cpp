@@ -9,12 +9,10 @@ namespace cw {
 
 namespace {
 
-// Multiplication, then division rounding toward zero, on 32-bit integers. A product past
-// 32 bits wraps around as the 32-bit multiplication does.
-std::int32_t Scale(std::int32_t value, std::int32_t mul, std::int32_t div) {
-    const auto product = static_cast<std::int32_t>(static_cast<std::uint32_t>(value) *
-                                                   static_cast<std::uint32_t>(mul));
-    return product / div;
+// Multiplication, then division rounding toward zero. The product of any 32-bit size and a
+// ratio's term fits in 64 bits.
+std::int64_t Scale(std::int32_t value, std::int32_t mul, std::int32_t div) {
+    return std::int64_t(value) * mul / div;
 }
 
 // The trimmed size read as a number, or nothing when the rule stops quietly.
@@ -33,6 +31,21 @@ void HeightFromWidth(PlayerSettings& s, bool widescreen) {
 }
 
 } // namespace
+
+std::optional<int> ReadPixelSize(const QString& text) {
+    const QString trimmed = TrimControl(text);
+    if (trimmed.isEmpty() || trimmed.size() > 10)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (const QChar c : trimmed) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        value = value * 10 + (c.unicode() - u'0');
+    }
+    if (value < 1 || value > MaxPixelSize)
+        return std::nullopt;
+    return int(value);
+}
 
 void PresetDataCBChange(PlayerSettings& s) {
     const auto [width, height] = SplitPresetSize(PresetSizeText(s.PresetDataCB));

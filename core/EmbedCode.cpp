@@ -1,5 +1,6 @@
 #include "EmbedCode.h"
 
+#include "Dimensions.h"
 #include "NumberText.h"
 #include "StartTime.h"
 #include "helpers/ColorText.h"
@@ -286,16 +287,26 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
         QLatin1String("(){ document.getElementById(\"ContentOverDiv") + myuid +
         QLatin1String("\").style.display=\"none\";\t}</script>");
 
-    QString vWidth;
-    QString vHeight;
+    // Sizes go into attributes and style rules: only whole pixel counts pass, written as
+    // numbers, so that a project file cannot bring markup or CSS of its own.
+    QString sizeWidth;
+    QString sizeHeight;
     if (s.PresetCB) {
-        std::tie(vWidth, vHeight) = SplitPresetSize(PresetSizeText(s.PresetDataCB));
+        if (s.PresetDataCB < 0 || s.PresetDataCB >= int(PlayerSizePresets.size()))
+            return {false, PresetRowMessage};
+        std::tie(sizeWidth, sizeHeight) = SplitPresetSize(PresetSizeText(s.PresetDataCB));
     } else {
-        vWidth = s.WidthEdit;
-        vHeight = s.HeightEdit;
+        sizeWidth = s.WidthEdit;
+        sizeHeight = s.HeightEdit;
     }
-    vWidth = Attr(TrimControl(vWidth));
-    vHeight = Attr(TrimControl(vHeight));
+    const std::optional<int> width = ReadPixelSize(sizeWidth);
+    if (!width)
+        return {false, WidthMessage};
+    const std::optional<int> height = ReadPixelSize(sizeHeight);
+    if (!height)
+        return {false, HeightMessage};
+    const QString vWidth = QString::number(*width);
+    const QString vHeight = QString::number(*height);
 
     const std::optional<Target> target = ReadTarget(s.YouTubeEdit);
     if (!target)
@@ -335,10 +346,17 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     const QString wrapperWithMouse =
         wrapperStart + QLatin1String("z-index:1\" onmouseover=\"ShowYTPlayerContent") + myuid +
         QLatin1String("()\" onmouseout=\"HideYTPlayerContent") + myuid + QLatin1String("()\">");
+    QString overlayHeight;
+    if (s.InsertCustomOverlayCB || s.InsertImageOverlayCB) {
+        const std::optional<int> h = ReadPixelSize(s.OverlayHeightEdit);
+        if (!h)
+            return {false, OverlayHeightMessage};
+        overlayHeight = QString::number(*h);
+    }
     auto overlay = [&](const QString& body) {
         return QLatin1String("<div id=\"ContentOverDiv") + myuid +
                QLatin1String("\" style=\"position:absolute; width:") + innerWidth +
-               QLatin1String("; height:") + Attr(s.OverlayHeightEdit) +
+               QLatin1String("; height:") + overlayHeight +
                QLatin1String("px; background-color:#fff; left:0px; top:0px; display:none; "
                              "z-index:9999\">") +
                body + QLatin1String("</div>");

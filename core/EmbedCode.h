@@ -24,6 +24,15 @@ inline const QString BannerLocationMessage =
 inline const QString BannerLinkMessage =
     QStringLiteral("You must enter your banner image hyperlink. Exampl: ") + BannerLinkExample;
 
+inline const QString WidthMessage =
+    QStringLiteral("The width must be a whole number of pixels from 1 to 65535.");
+inline const QString HeightMessage =
+    QStringLiteral("The height must be a whole number of pixels from 1 to 65535.");
+inline const QString OverlayHeightMessage =
+    QStringLiteral("The overlay height must be a whole number of pixels from 1 to 65535.");
+inline const QString PresetRowMessage =
+    QStringLiteral("The preset size must be one of the sizes in the list.");
+
 inline const QString StartTimeMessage = QStringLiteral(
     "The \"Start at\" time is not a time. Write it as seconds (90), minutes and seconds (1:30), "
     "hours, minutes and seconds (1:02:03) or as 1h2m3s.");

@@ -73,6 +73,21 @@ void TestCli::exitCodes_data() {
         << QStringList{QStringLiteral("--link"), Link + QStringLiteral("&t=90"),
                        QStringLiteral("--set"), QStringLiteral("EndAtEdit=1:00")}
         << 1 << QByteArray("The \"End at\" time must come after the start time.");
+    QTest::newRow("width refused")
+        << QStringList{QStringLiteral("--link"), Link,
+                       QStringLiteral("--set"),  QStringLiteral("PresetCB=0"),
+                       QStringLiteral("--set"),  QStringLiteral("WidthEdit=640px;position:fixed")}
+        << 1 << QByteArray("The width must be a whole number of pixels from 1 to 65535.\n");
+    QTest::newRow("overlay height refused")
+        << QStringList{QStringLiteral("--link"), Link,
+                       QStringLiteral("--set"),  QStringLiteral("InsertCustomOverlayCB=1"),
+                       QStringLiteral("--set"),  QStringLiteral("OverlayHeightEdit=0")}
+        << 1
+        << QByteArray("The overlay height must be a whole number of pixels from 1 to 65535.\n");
+    QTest::newRow("preset row refused")
+        << QStringList{QStringLiteral("--link"), Link, QStringLiteral("--set"),
+                       QStringLiteral("PresetDataCB=99")}
+        << 1 << QByteArray("The preset size must be one of the sizes in the list.\n");
     QTest::newRow("bad option") << QStringList{QStringLiteral("--frobnicate")} << 2
                                 << QByteArray("clipwright-cli: unknown option");
     QTest::newRow("unknown key") << QStringList{QStringLiteral("--set"), QStringLiteral("Nope=1")}

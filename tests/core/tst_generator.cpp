@@ -139,11 +139,13 @@ void TestGenerator::overlaysAndOptions_data() {
     PlayerSettings customSize = WithLink(ShareLink);
     customSize.PresetCB = false;
     customSize.CustomCB = true;
-    customSize.WidthEdit = QString();
-    customSize.HeightEdit = QStringLiteral(" 300 ");
+    customSize.WidthEdit = QStringLiteral("\t0640 ");
+    customSize.HeightEdit = QStringLiteral(" 65535 ");
     customSize.InsertTopBarCB = false;
-    QTest::newRow("custom sizes copied unchecked")
-        << customSize << Start + Frame(DefaultQuery, QString(), QStringLiteral("300")) + End;
+    customSize.OverlayHeightEdit = QStringLiteral("no overlay, not read");
+    QTest::newRow("custom sizes written as trimmed numbers")
+        << customSize
+        << Start + Frame(DefaultQuery, QStringLiteral("640"), QStringLiteral("65535")) + End;
 
     PlayerSettings preset = WithLink(ShareLink);
     preset.PresetDataCB = 4;
@@ -152,11 +154,6 @@ void TestGenerator::overlaysAndOptions_data() {
     QTest::newRow("preset row wins over the size fields")
         << preset
         << Start + Frame(DefaultQuery, QStringLiteral("1024"), QStringLiteral("768")) + End;
-
-    PlayerSettings noRow = preset;
-    noRow.PresetDataCB = -1;
-    QTest::newRow("no preset row: empty sizes")
-        << noRow << Start + Frame(DefaultQuery, QString(), QString()) + End;
 }
 
 void TestGenerator::overlaysAndOptions() {
@@ -188,6 +185,48 @@ void TestGenerator::refusals_data() {
 
     banner.YouTubeEdit = QStringLiteral("nothing");
     QTest::newRow("bad link is reported before the banner") << banner << BadLinkMessage;
+
+    // Sizes: whole pixel counts only, the field named; a project file may hold anything.
+    PlayerSettings custom = WithLink(ShareLink);
+    custom.PresetCB = false;
+    custom.CustomCB = true;
+    const QList<std::pair<const char*, QString>> badSizes{
+        {"empty", QString()},
+        {"blank", QStringLiteral(" \t")},
+        {"zero", QStringLiteral("0")},
+        {"too large", QStringLiteral("65536")},
+        {"huge", QStringLiteral("99999999999999999999")},
+        {"negative", QStringLiteral("-640")},
+        {"signed", QStringLiteral("+640")},
+        {"hexadecimal", QStringLiteral("$280")},
+        {"with unit", QStringLiteral("640px")},
+        {"decimal", QStringLiteral("640.5")},
+        {"own CSS", QStringLiteral("640px;position:fixed;top:0")},
+        {"non-ASCII digits", QStringLiteral("\u0666\u0664\u0660")}};
+    for (const auto& [name, size] : badSizes) {
+        PlayerSettings w = custom;
+        w.WidthEdit = size;
+        QTest::addRow("width %s", name) << w << WidthMessage;
+        PlayerSettings h = custom;
+        h.HeightEdit = size;
+        QTest::addRow("height %s", name) << h << HeightMessage;
+        PlayerSettings o = WithLink(ShareLink);
+        o.InsertCustomOverlayCB = true;
+        o.OverlayHeightEdit = size;
+        QTest::addRow("overlay height %s", name) << o << OverlayHeightMessage;
+    }
+    PlayerSettings bannerHeight = banner;
+    bannerHeight.YouTubeEdit = ShareLink;
+    bannerHeight.OverlayHeightEdit = QStringLiteral("0");
+    QTest::newRow("banner overlay height") << bannerHeight << OverlayHeightMessage;
+    custom.WidthEdit = QString();
+    custom.YouTubeEdit = QStringLiteral("nothing");
+    QTest::newRow("size is reported before the link") << custom << WidthMessage;
+    for (const int row : {-1, 6, 99}) {
+        PlayerSettings preset = WithLink(ShareLink);
+        preset.PresetDataCB = row;
+        QTest::addRow("preset row %d", row) << preset << PresetRowMessage;
+    }
 }
 
 void TestGenerator::refusals() {
@@ -278,21 +317,18 @@ void TestGenerator::runSuffix() {
 void TestGenerator::attributeValuesAreEscaped() {
     PlayerSettings s = WithLink(ShareLink);
     s.PresetCB = false;
-    s.WidthEdit = QStringLiteral("1\"><b>");
+    s.WidthEdit = QStringLiteral("1");
     s.HeightEdit = QStringLiteral("2");
     s.InsertTopBarCB = false;
     s.InsertImageOverlayCB = true;
-    s.OverlayHeightEdit = QStringLiteral("5\"\r\n6");
+    s.OverlayHeightEdit = QStringLiteral("5");
     s.ImageLocationEdit = QStringLiteral("a\"b.png");
-    s.ImageLinkEdit = QStringLiteral("<x>");
+    s.ImageLinkEdit = QStringLiteral("<x>\r\ny");
     const EmbedCode code = GenerateEmbedCode(s, Noon);
     QVERIFY(code.ok);
-    QVERIFY(code.text.contains(QStringLiteral("width=\"1&quot;&gt;&lt;b&gt;\" height=\"2\"")));
-    QVERIFY(code.text.contains(QStringLiteral("width:1&quot;&gt;&lt;b&gt;px; height:2px;")));
-    QVERIFY(
-        code.text.contains(QStringLiteral("height:5&quot;&#13;&#10;6px; background-color:#fff")));
-    QVERIFY(code.text.contains(
-        QStringLiteral("<a href=\"&lt;x&gt;\" target=\"_blank\"><img src=\"a&quot;b.png\"")));
+    QVERIFY(code.text.contains(QStringLiteral("width=\"1\" height=\"2\"")));
+    QVERIFY(code.text.contains(QStringLiteral(
+        "<a href=\"&lt;x&gt;&#13;&#10;y\" target=\"_blank\"><img src=\"a&quot;b.png\"")));
     QCOMPARE(code.text.count(QStringLiteral("\r\n")), 2); // line breaks in values are encoded
 
     // The custom HTML is HTML by intent and stays raw.

@@ -105,10 +105,18 @@ void TestRules::dimensionRules_data() {
         << "1"
         << "640"
         << "360";
-    QTest::newRow("product wraps at 32 bits") << w << true << true << "238609295"
-                                              << "1"
-                                              << "238609295"
-                                              << "-134217727";
+    QTest::newRow("product past 32 bits") << w << true << true << "300000000"
+                                          << "1"
+                                          << "300000000"
+                                          << "168750000";
+    QTest::newRow("largest height, 16:9") << h << true << true << "1"
+                                          << "2147483647"
+                                          << "3817748705"
+                                          << "2147483647";
+    QTest::newRow("smallest width, 4:3") << w << false << true << "-2147483648"
+                                         << "1"
+                                         << "-2147483648"
+                                         << "-1610612736";
 }
 
 void TestRules::dimensionRules() {

@@ -115,7 +115,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    code.text == cw::BannerLinkMessage || code.text == cw::StartTimeMessage ||
                    code.text == cw::EndTimeMessage || code.text == cw::EndBeforeStartMessage ||
                    code.text == cw::CaptionLanguageMessage ||
-                   code.text == cw::InterfaceLanguageMessage);
+                   code.text == cw::InterfaceLanguageMessage || code.text == cw::WidthMessage ||
+                   code.text == cw::HeightMessage || code.text == cw::OverlayHeightMessage ||
+                   code.text == cw::PresetRowMessage);
         return 0;
     }
     const QString& snippet = code.text;

@@ -1,5 +1,6 @@
 // Number reading and the dimension rules: a text is a 32-bit number or an error, never
-// anything in between, and a rule either writes numbers or raises before writing.
+// anything in between, and a rule either writes numbers or raises before writing. Go's pixel
+// sizes are whole numbers from 1 to 65535 and nothing else.
 
 #include "FuzzCheck.h"
 #include "core/Dimensions.h"
@@ -16,6 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!text.isEmpty());
     }
 
+    if (const auto pixels = cw::ReadPixelSize(text)) {
+        FUZZ_CHECK(*pixels >= 1 && *pixels <= cw::MaxPixelSize);
+        FUZZ_CHECK(cw::ReadInt32(cw::TrimControl(text)) == *pixels);
+    }
+
     using Rule = void (*)(cw::PlayerSettings&);
     const Rule rules[] = {cw::WidthEditKeyUp, cw::HeightEditKeyUp, cw::WidescreenCBClick,
                           cw::StandardCBClick, cw::PresetDataCBChange};
@@ -29,12 +35,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const cw::PlayerSettings before = s;
             try {
                 rule(s);
-                // A computed size is a plain decimal number.
+                // A computed size is a plain decimal number with the sign of the size it
+                // came from: products are taken in 64 bits and never wrap.
                 if (rule != cw::PresetDataCBChange) {
-                    if (s.WidthEdit != before.WidthEdit)
-                        FUZZ_CHECK(cw::ReadInt32(s.WidthEdit).has_value());
-                    if (s.HeightEdit != before.HeightEdit)
-                        FUZZ_CHECK(cw::ReadInt32(s.HeightEdit).has_value());
+                    const auto source = cw::ReadInt32(cw::TrimControl(text));
+                    for (const QString* size : {&s.WidthEdit, &s.HeightEdit}) {
+                        if (*size == text)
+                            continue;
+                        bool ok = false;
+                        const qlonglong value = size->toLongLong(&ok);
+                        FUZZ_CHECK(ok && QString::number(value) == *size && source);
+                        FUZZ_CHECK((value < 0) == (*source < 0) || value == 0);
+                    }
                 }
             } catch (const cw::ConversionError&) {
                 FUZZ_CHECK(s == before);
