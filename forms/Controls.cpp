@@ -39,6 +39,8 @@ void NumericEdit::PasteDigits() {
 }
 
 void NumericEdit::keyPressEvent(QKeyEvent* event) {
+    if (!m_pressedKeys.contains(event->key()))
+        m_pressedKeys.append(event->key());
     if (event->matches(QKeySequence::Paste)) {
         PasteDigits();
         event->accept();
@@ -46,9 +48,17 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
     }
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint();
-    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    const Qt::KeyboardModifiers mods = event->modifiers();
+    // Ctrl alone makes a command, whose text Qt never inserts. With Alt, AltGr or Meta held Qt
+    // would insert the letter, so a non-digit is refused then as well; it goes on to the
+    // window, where it may be a shortcut.
+    const bool alt = mods & (Qt::AltModifier | Qt::MetaModifier | Qt::GroupSwitchModifier);
+    const bool command = (mods & Qt::ControlModifier) && !alt;
     if (printable && !command && !AllDigits(text)) {
-        event->accept(); // refused: a sign, a letter, a point
+        if (alt)
+            event->ignore();
+        else
+            event->accept(); // refused: a sign, a letter, a point
         return;
     }
     QLineEdit::keyPressEvent(event);
@@ -56,7 +66,15 @@ void NumericEdit::keyPressEvent(QKeyEvent* event) {
 
 void NumericEdit::keyReleaseEvent(QKeyEvent* event) {
     QLineEdit::keyReleaseEvent(event);
+    if (!m_pressedKeys.removeOne(event->key()))
+        return;
     emit KeyUp();
+}
+
+void NumericEdit::focusOutEvent(QFocusEvent* event) {
+    // A key held while the focus leaves is released elsewhere.
+    m_pressedKeys.clear();
+    QLineEdit::focusOutEvent(event);
 }
 
 void NumericEdit::inputMethodEvent(QInputMethodEvent* event) {

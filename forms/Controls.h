@@ -24,16 +24,22 @@ public:
     void PasteDigits();
 
 signals:
-    // A key was released while the edit had the focus, also one that changed nothing.
+    // A key that was pressed in this edit was released, also one that changed nothing. The
+    // release of a key pressed elsewhere (the Tab that brought the focus here, the Enter that
+    // closed a message box) is not one.
     void KeyUp();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QList<int> m_pressedKeys;
 };
 
 // The preset list: closed it shows the name of the row, open it shows all three columns.

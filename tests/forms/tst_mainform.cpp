@@ -111,6 +111,9 @@ private slots:
     void typedKeysRunDimensionRules();
     void arrowKeyAndDrift();
     void oversizedWidthShowsErrorBox();
+    void keyReleasedAfterPressElsewhereRunsNoRule();
+    void numericEditRefusesLettersWithAlt_data();
+    void numericEditRefusesLettersWithAlt();
     void numericEditTakesDigitsOnly();
     void presetPickRunsRuleOnlyForUser();
     void radioPairsSelectButNeverUnselect();
@@ -570,6 +573,78 @@ void TestMainForm::oversizedWidthShowsErrorBox() {
              QStringList{QStringLiteral("Error|''2147483648'' is not a valid integer value")});
     QCOMPARE(w.HeightEdit->text(), height);
     QCOMPARE(w.WidthEdit->text(), QStringLiteral("2147483648"));
+}
+
+void TestMainForm::keyReleasedAfterPressElsewhereRunsNoRule() {
+    Window f;
+    TMainForm& w = *f.w;
+    w.show();
+    w.MainPageControl->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QVERIFY(w.aspectCB->isChecked() && w.WidescreenCB->isChecked());
+    w.WidthEdit->setText(QStringLiteral("1000"));
+    w.HeightEdit->setText(QStringLiteral("562"));
+
+    // Tab moves the focus on its press; its release lands in the other field.
+    w.WidthEdit->setFocus();
+    for (int i = 0; i < 4; ++i) {
+        QWidget* from = QApplication::focusWidget();
+        QTest::keyPress(from, Qt::Key_Tab, i % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+        QVERIFY(QApplication::focusWidget() != from);
+        QTest::keyRelease(QApplication::focusWidget(), Qt::Key_Tab,
+                          i % 2 ? Qt::ShiftModifier : Qt::NoModifier);
+        QCOMPARE(w.WidthEdit->text(), QStringLiteral("1000"));
+        QCOMPARE(w.HeightEdit->text(), QStringLiteral("562"));
+    }
+
+    // A width too large for the rule: one error box on the key that made it; the Enter and Esc
+    // that close the box are released in the field and bring it back no more.
+    w.WidthEdit->setFocus();
+    w.WidthEdit->end(false);
+    QTest::keyClicks(w.WidthEdit, QStringLiteral("9999999"));
+    QCOMPARE(f.dialogs.log.size(), 1);
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape, Qt::Key_Home})
+        QTest::keyRelease(w.WidthEdit, key);
+    QCOMPARE(f.dialogs.log.size(), 1);
+    // A key pressed in the field still runs the rule, also one that changes nothing.
+    QTest::keyClick(w.WidthEdit, Qt::Key_Home);
+    QCOMPARE(f.dialogs.log.size(), 2);
+    QCOMPARE(f.dialogs.log.last(),
+             QStringLiteral("Error|''10009999999'' is not a valid integer value"));
+    w.WidthEdit->setText(QStringLiteral("300000000"));
+    QTest::keyClick(w.WidthEdit, Qt::Key_End);
+    QCOMPARE(w.HeightEdit->text(), QStringLiteral("168750000"));
+}
+
+void TestMainForm::numericEditRefusesLettersWithAlt_data() {
+    QTest::addColumn<char>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Alt+A") << 'a' << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Alt+Shift+A") << 'A'
+                                 << Qt::KeyboardModifiers(Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("AltGr+Q (@)") << '@' << Qt::KeyboardModifiers(Qt::GroupSwitchModifier);
+    QTest::newRow("Ctrl+Alt+E") << 'e'
+                                << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::AltModifier);
+    QTest::newRow("Meta+X") << 'x' << Qt::KeyboardModifiers(Qt::MetaModifier);
+    QTest::newRow("Alt+minus") << '-' << Qt::KeyboardModifiers(Qt::AltModifier);
+}
+
+void TestMainForm::numericEditRefusesLettersWithAlt() {
+    QFETCH(char, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    Window f;
+    TMainForm& w = *f.w;
+    w.show();
+    w.MainPageControl->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.WidthEdit->setFocus();
+    w.WidthEdit->setText(QStringLiteral("640"));
+    w.WidthEdit->end(false);
+    QTest::keyClick(w.WidthEdit, key, modifiers);
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("640"));
+    QVERIFY(f.dialogs.log.isEmpty());
+    QTest::keyClick(w.WidthEdit, '1', Qt::AltModifier); // a digit is a digit
+    QCOMPARE(w.WidthEdit->text(), QStringLiteral("6401"));
 }
 
 void TestMainForm::numericEditTakesDigitsOnly() {
