@@ -10,6 +10,9 @@
 #ifndef CLIPWRIGHT_SERVICE_ROOT
 #error "CLIPWRIGHT_SERVICE_ROOT must be set by the build"
 #endif
+#ifndef CLIPWRIGHT_APP_ID
+#error "CLIPWRIGHT_APP_ID must be set by the build"
+#endif
 
 namespace cw {
 
@@ -18,11 +21,19 @@ namespace {
 const QString Section = QStringLiteral("SETTINGS");
 const QString Key = QStringLiteral("WorkingDir");
 
-// The program's own folder when it may write there (a build or a user's install); otherwise,
-// as for a system-wide install, the user's folder of that kind.
+// An installed program (its desktop file in the prefix's share/applications) keeps its files in
+// the user's folders even when it could write into its own, as root can into /usr/bin: a
+// system folder is no place for one user's settings.
+bool IsInstalled(const QString& programFolder) {
+    return QFileInfo::exists(programFolder + QStringLiteral("../share/applications/") +
+                             QStringLiteral(CLIPWRIGHT_APP_ID) + QStringLiteral(".desktop"));
+}
+
+// The program's own folder when it may write there (a build, or a program unpacked into a
+// folder of the user's); otherwise the user's folder of that kind.
 bool IsWritableFolder(const QString& folder) {
     const QFileInfo info(folder);
-    return info.isDir() && info.isWritable();
+    return info.isDir() && info.isWritable() && !IsInstalled(folder);
 }
 
 QString WithSlash(const QString& folder) {

@@ -16,6 +16,7 @@ private slots:
     void settingsFileName_data();
     void settingsFileName();
     void unwritableProgramFolder();
+    void installedProgramInWritablePrefix();
     void settingsFirstRunThenNextRun();
     void settingsFileKeepsOtherLines();
     void settingsValues_data();
@@ -110,6 +111,23 @@ void TestAppPaths::unwritableProgramFolder() {
     AppPaths next = StartupValues(exe);
     ReadSettings(next);
     QCOMPARE(next.WorkingDir, QStringLiteral("/srv/www/"));
+}
+
+void TestAppPaths::installedProgramInWritablePrefix() {
+    // Root may write into /usr/bin; a program installed there (or into ~/.local) still keeps
+    // one user's files in that user's folders, never among the system's programs.
+    const QString prefix = m_dir.filePath(QStringLiteral("prefix/"));
+    QDir().mkpath(prefix + QStringLiteral("bin"));
+    QDir().mkpath(prefix + QStringLiteral("share/applications"));
+    WriteBytes(prefix + QStringLiteral("share/applications/") + QStringLiteral(APP_ID) +
+                   QStringLiteral(".desktop"),
+               "[Desktop Entry]\n");
+    const AppPaths p = StartupValues(prefix + QStringLiteral("bin/clipwright"));
+    QCOMPARE(p.CurDir, prefix + QStringLiteral("bin/"));
+    QCOMPARE(p.SoftIniFile, m_home + QStringLiteral("/config/clipwright/clipwright.ini"));
+    QCOMPARE(p.tempFile, m_home + QStringLiteral("/cache/clipwright/previewfile.html"));
+    QCOMPARE(p.WorkingDir, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) +
+                               QLatin1Char('/'));
 }
 
 void TestAppPaths::settingsFirstRunThenNextRun() {
