@@ -330,7 +330,12 @@ Launch Run(X& x, const std::string& path, bool go) {
             auto* d = reinterpret_cast<xcb_damage_notify_event_t*>(e);
             if (ours.count(d->drawable) && d->geometry.width == WindowWidth &&
                 d->geometry.height == WindowHeight) {
-                result.paintMs = Now() - start;
+                // The server stamps the event with its monotonic clock in milliseconds, the
+                // clock of Now(): that moment does not wait for this process to be scheduled.
+                const double received = Now() - start;
+                const double stamped = static_cast<int32_t>(
+                    d->timestamp - static_cast<uint32_t>(static_cast<int64_t>(start)));
+                result.paintMs = stamped >= 0 && stamped <= received + 1 ? stamped : received;
                 window = d->drawable;
             }
         }

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImageReader>
 #include <QPainter>
@@ -65,8 +66,13 @@ QIcon Icon(const char* name) {
     InitResources();
     const QString ours = QString::fromLatin1(name);
     // Drawn at build time in the sizes the window uses; the SVG where there is none.
+    // The largest is for the 32-pixel icons on a screen of twice the density; decoding it
+    // elsewhere only slows the first paint.
     QIcon fallback;
+    const qreal density = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
     for (int size : {16, 32, 64}) {
+        if (size == 64 && density <= 1)
+            break;
         const QPixmap png = ReadPng(QStringLiteral(":/pictures/%1-%2x%2.png").arg(ours).arg(size));
         if (!png.isNull())
             fallback.addPixmap(png);
