@@ -1,5 +1,7 @@
 #include "PreviewServer.h"
 
+#include "PreviewRequest.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -31,8 +33,10 @@ QByteArray Plain(const QByteArray& status, bool withBody = true) {
 
 PreviewServer::PreviewServer(QObject* parent) : QObject(parent) {
     connect(&m_server, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = m_server.nextPendingConnection())
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            makeRoom();
             serve(socket);
+        }
     });
 }
 
@@ -54,7 +58,17 @@ QUrl PreviewServer::publish(const QString& filePath) {
     return url;
 }
 
+void PreviewServer::makeRoom() {
+    while (m_connections.size() >= MaxConnections) {
+        QTcpSocket* quietest = m_connections.takeFirst();
+        quietest->abort();
+        quietest->deleteLater();
+    }
+}
+
 void PreviewServer::serve(QTcpSocket* socket) {
+    m_connections.append(socket);
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_connections.removeOne(socket); });
     // A connection that never completes its request is dropped after a while.
     auto* idle = new QTimer(socket);
     idle->setSingleShot(true);
@@ -62,6 +76,9 @@ void PreviewServer::serve(QTcpSocket* socket) {
     idle->start(IdleMs);
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        // The one heard from last is the last to be dropped for room.
+        m_connections.removeOne(socket);
+        m_connections.append(socket);
         if (socket->property("answered").toBool()) {
             socket->readAll();
             return;
@@ -76,27 +93,27 @@ void PreviewServer::serve(QTcpSocket* socket) {
             return;
         }
         socket->setProperty("answered", true);
-        const QList<QByteArray> requestLine = head.left(head.indexOf("\r\n")).split(' ');
+        const QString page = m_file.isEmpty() ? QString() : m_path + QFileInfo(m_file).fileName();
+        const PreviewRequest request =
+            ReadPreviewRequest(head.left(end), m_server.serverPort(), page);
+        const bool body = !request.headOnly;
         QByteArray reply;
-        if (requestLine.size() != 3 || !requestLine[2].startsWith("HTTP/")) {
-            reply = Plain("400 Bad Request");
-        } else {
-            const QByteArray& method = requestLine[0];
-            const bool headOnly = method == "HEAD";
-            const QString path = QUrl(QString::fromLatin1(requestLine[1])).path();
-            const QString name = QFileInfo(m_file).fileName();
-            if (method != "GET" && !headOnly) {
-                reply = Plain("405 Method Not Allowed");
-                reply.insert(reply.indexOf("\r\n") + 2, "Allow: GET, HEAD\r\n");
-            } else if (m_file.isEmpty() || path != m_path + name) {
-                reply = Plain("404 Not Found", !headOnly);
-            } else {
-                QFile file(m_file);
-                if (file.open(QIODevice::ReadOnly))
-                    reply = Reply("200 OK", "text/html; charset=utf-8", file.readAll(), !headOnly);
-                else
-                    reply = Plain("404 Not Found", !headOnly);
-            }
+        switch (request.answer) {
+        case PreviewAnswer::BadRequest: reply = Plain("400 Bad Request"); break;
+        case PreviewAnswer::MisdirectedHost: reply = Plain("421 Misdirected Request", body); break;
+        case PreviewAnswer::MethodNotAllowed:
+            reply = Plain("405 Method Not Allowed");
+            reply.insert(reply.indexOf("\r\n") + 2, "Allow: GET, HEAD\r\n");
+            break;
+        case PreviewAnswer::NotFound: reply = Plain("404 Not Found", body); break;
+        case PreviewAnswer::Page: {
+            QFile file(m_file);
+            if (file.open(QIODevice::ReadOnly))
+                reply = Reply("200 OK", "text/html; charset=utf-8", file.readAll(), body);
+            else
+                reply = Plain("404 Not Found", body);
+            break;
+        }
         }
         socket->write(reply);
         socket->disconnectFromHost();
