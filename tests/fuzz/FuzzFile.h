@@ -19,8 +19,14 @@ inline QString WriteFuzzFile(const char* name, const QByteArray& bytes) {
     }();
     const QString path = dir + QLatin1Char('/') + QLatin1String(name);
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(bytes);
+    // Another fuzzing run that ends may have cleared the folders away: make it again.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        QDir().mkpath(dir);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write the fuzz input %s", qPrintable(path));
+    }
+    if (file.write(bytes) != bytes.size())
+        qFatal("cannot write the fuzz input %s", qPrintable(path));
     return path;
 }
 

@@ -26,7 +26,10 @@ for t in "${targets[@]}"; do
         -rss_limit_mb=2048 -artifact_prefix="$build/findings/$t-" \
         "$build/corpus/$t" "tests/fuzz/corpus/$t" 2>&1 |
         grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb|==|SUMMARY|property failed|INFO: Done)' || true
-    rm -rf /dev/shm/clipwright-fuzz-* "${TMPDIR:-/tmp}"/clipwright-fuzz-*
+    # The folders of runs that have ended; another run on the machine may still use its own.
+    for d in /dev/shm/clipwright-fuzz-* "${TMPDIR:-/tmp}"/clipwright-fuzz-*; do
+        if [[ -d $d ]] && ! kill -0 "${d##*-}" 2>/dev/null; then rm -rf "$d"; fi
+    done
     # libFuzzer's exit status is lost in the pipe: a finding leaves an artifact behind.
     if compgen -G "$build/findings/$t-*" >/dev/null; then
         echo "$t: finding saved in $build/findings/" >&2
