@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QPluginLoader>
+#include <QSurfaceFormat>
 
 // QtGui keeps the context that Qt WebEngine draws through; the engine looks for it there when it
 // is loaded after the application was made.
@@ -27,11 +28,12 @@ namespace {
 void ShareOpenGLContext() {
     if (QOpenGLContext::globalShareContext() || !qobject_cast<QGuiApplication*>(qApp))
         return;
+    // Kept even when it cannot be created (offscreen, or a display without OpenGL), as the
+    // application would keep it: the engine reads the context's format and crashes on none.
     auto* context = new QOpenGLContext(qApp);
-    if (context->create())
-        qt_gl_set_global_share_context(context);
-    else
-        delete context; // no OpenGL here (offscreen): the engine draws without it
+    context->setFormat(QSurfaceFormat::defaultFormat());
+    context->create();
+    qt_gl_set_global_share_context(context);
 }
 
 } // namespace
