@@ -274,6 +274,10 @@ QString LiteContent(const PlayerSettings& s, const Target& target, const QString
 
 } // namespace
 
+bool TopBarAllowed(const PlayerSettings& settings) {
+    return settings.HideBrandingCB;
+}
+
 EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     const QString myuid = RunSuffix(timeOfDay);
 
@@ -312,7 +316,7 @@ EmbedCode GenerateEmbedCode(const PlayerSettings& s, const QTime& timeOfDay) {
     if (!target)
         return {false, BadLinkMessage};
 
-    const bool DoInsertTopBar = s.HideBrandingCB && s.InsertTopBarCB;
+    const bool DoInsertTopBar = TopBarAllowed(s) && s.InsertTopBarCB;
     const QString TopBarColor = ColorToHtml(s.TopColorEdit);
 
     // A time typed by the user must be one; the link's own start is taken only when it is.

@@ -61,6 +61,10 @@ struct EmbedCode {
 // snippet's element ids and script functions). Same inputs, same bytes.
 EmbedCode GenerateEmbedCode(const PlayerSettings& settings, const QTime& timeOfDay);
 
+// Whether the top bar can go into the snippet: it needs the reduced branding. The record's
+// top-bar flag keeps its own value either way.
+bool TopBarAllowed(const PlayerSettings& settings);
+
 // The video identifier named by a link; empty when the link names none.
 QString ExtractVideoId(const QString& link);
 

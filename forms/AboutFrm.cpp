@@ -1,5 +1,6 @@
 #include "AboutFrm.h"
 
+#include "Accessibility.h"
 #include "Controls.h"
 #include "Look.h"
 
@@ -26,8 +27,9 @@ const QString IconCredits =
 } // namespace
 
 TAboutForm::TAboutForm(const cw::AppPaths& paths, cw::UserDialogs& dialogs, QWidget* mainWindow)
-    : QDialog(mainWindow, Qt::Dialog | Qt::FramelessWindowHint), m_paths(paths),
-      m_dialogs(dialogs) {
+    : QDialog(mainWindow, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                              Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+      m_paths(paths), m_dialogs(dialogs) {
     setObjectName(QStringLiteral("AboutForm"));
     setWindowTitle(QStringLiteral("About"));
     setModal(true);
@@ -54,7 +56,8 @@ TAboutForm::TAboutForm(const cw::AppPaths& paths, cw::UserDialogs& dialogs, QWid
         label->setWordWrap(true);
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setOpenExternalLinks(false);
-        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+        // Tab reaches each link and Enter opens it, as a click does.
+        label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
         label->setGeometry(place);
         connect(label, &QLabel::linkActivated, this, &TAboutForm::LinkClick);
         return label;
@@ -76,6 +79,9 @@ TAboutForm::TAboutForm(const cw::AppPaths& paths, cw::UserDialogs& dialogs, QWid
     CloseBtn = button("CloseBtn", QStringLiteral("Close"), "close", 285);
     setTabOrder(ResourcesBtn, HelpBtn);
     setTabOrder(HelpBtn, CloseBtn);
+    setTabOrder(CloseBtn, HTMLabel1);
+    setTabOrder(HTMLabel1, HTMLabel2);
+    cw::NameControls(this);
 
     connect(Image1, &cw::ClickableLabel::clicked, this, &TAboutForm::Image1Click);
     connect(ResourcesBtn, &QPushButton::clicked, this, &TAboutForm::ResourcesBtnClick);
@@ -92,7 +98,7 @@ void TAboutForm::FormShow() {
     VersionLabel->setText(QStringLiteral("Version: ") + m_paths.SOFTVERSION);
     VersionLabel->adjustSize();
     if (QWidget* main = parentWidget())
-        move(CentredOn(main->frameGeometry(), frameGeometry().size()));
+        move(CentredOn(main->frameGeometry(), OuterSize()));
 }
 
 void TAboutForm::showEvent(QShowEvent* event) {
@@ -106,12 +112,24 @@ void TAboutForm::showEvent(QShowEvent* event) {
 }
 
 void TAboutForm::keyPressEvent(QKeyEvent* event) {
-    // Only the Close button ends a showing.
-    if (event->key() == Qt::Key_Escape) {
+    // Enter presses the button in focus and no other: a dialog would press the button that had
+    // the focus last, also while a credit link has it.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !qobject_cast<QPushButton*>(focusWidget())) {
         event->accept();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+QSize TAboutForm::OuterSize() const {
+    const QSize outer = frameGeometry().size();
+    if (outer != size() || !parentWidget())
+        return outer;
+    // The window manager's title bar and borders are known only once the box has been mapped;
+    // until then the main window's, drawn by the same window manager, stand for them.
+    const QWidget* main = parentWidget()->window();
+    return size() + (main->frameGeometry().size() - main->geometry().size());
 }
 
 void TAboutForm::Image1Click() {

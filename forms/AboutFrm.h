@@ -13,7 +13,7 @@ class ClickableLabel;
 }
 
 // The About box: picture, version, credits and links. Created hidden at start-up and shown
-// modally, centred on the main window, on every About command.
+// modally, centred on the main window, on every About command; Escape or Close ends a showing.
 class TAboutForm : public QDialog {
     Q_OBJECT
 public:
@@ -46,6 +46,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The box's size with the window manager's frame.
+    QSize OuterSize() const;
+
     const cw::AppPaths& m_paths;
     cw::UserDialogs& m_dialogs;
     bool m_shownBefore = false;

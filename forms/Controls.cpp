@@ -213,7 +213,9 @@ ColorPicker::ColorPicker(QWidget* parent) : QToolButton(parent) {
     menu->addAction(gridAction);
     menu->addSeparator();
     menu->addAction(QStringLiteral("More colors..."), this, [this] {
-        const QColor c = QColorDialog::getColor(ToQColor(m_color), this);
+        // Owned by the window, not by this button: the style sheet's rules for the controls of
+        // the work panel would otherwise reach the standard dialog's labels.
+        const QColor c = QColorDialog::getColor(ToQColor(m_color), window());
         if (c.isValid())
             Pick(FromQColor(c));
     });

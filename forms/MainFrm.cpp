@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "AboutFrm.h"
+#include "Accessibility.h"
 #include "Controls.h"
 #include "Look.h"
 #include "core/Dimensions.h"
@@ -48,6 +49,8 @@ const QString OutputFilter = QStringLiteral("Plain Text File (*.txt);;All Files 
 const QString OutputDefaultName = QStringLiteral("output-code.txt");
 const QString ProjectFilter = QStringLiteral("Clipwright Project File (*.cwpf)");
 const QString ProjectDefaultName = QStringLiteral("project.cwpf");
+const QString TopBarNeedsBrandingHint =
+    QStringLiteral("The top bar needs \"Hide youtube branding\" to be ticked");
 
 QLabel* Label(QWidget* parent, const QString& text, int x, int y) {
     auto* label = new QLabel(text, parent);
@@ -153,14 +156,16 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
     ShowRecord(PlayerSettings());
     Connect();
 
-    // Keyboard order: the settings tabs' controls as listed, then the pane buttons and memo.
+    // Keyboard order: the settings tabs' controls as listed, the clear button right after the
+    // link it clears, then the pane buttons and memo.
     QList<QWidget*> order = EditorControls();
-    order.insert(order.indexOf(StandardCB) + 1, ClearYouTubeLinkBtn);
-    order.insert(order.indexOf(ClearYouTubeLinkBtn) + 1, CheckVideoBtn);
+    order.insert(order.indexOf(YouTubeEdit) + 1, ClearYouTubeLinkBtn);
+    order.insert(order.indexOf(StandardCB) + 1, CheckVideoBtn);
     order << DefaultsBtn << GoBtn << CopyOutputBtn << OutputMemo << PreviewBtn << SavetoFileBtn
           << ClearOutputBtn;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
+    BuildKeyboardAccess();
 
     const QString exe = exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath;
     Paths = cw::StartupValues(exe, root);
@@ -768,6 +773,17 @@ void TMainForm::UpdateOptionHints() {
     const PlayerSettings s = GetPlayerSettings();
     PlayerTitleEdit->setEnabled(cw::UsesPlayerTitle(s));
     OverPlayerNoticeLabel->setVisible(cw::DrawsOverPlayingVideo(s));
+    ShowTopBarState();
+}
+
+void TMainForm::ShowTopBarState() {
+    // Shown greyed, not unticked: the record keeps the flag for when the branding is hidden again.
+    const bool allowed = cw::TopBarAllowed(GetPlayerSettings());
+    InsertTopBarCB->setEnabled(allowed);
+    TopColorEdit->setEnabled(allowed);
+    const QString why = allowed ? QString() : TopBarNeedsBrandingHint;
+    InsertTopBarCB->setToolTip(why);
+    InsertTopBarCB->setAccessibleDescription(why);
 }
 
 QString TMainForm::OutputText() const {
@@ -807,10 +823,17 @@ void TMainForm::FormShow() {
     // without waiting for the web engine.
     MainPageControl->setCurrentIndex(0);
     VideoSettingsPageControl->setCurrentIndex(0);
-    if (QScreen* s = screen()) {
-        const QRect area = s->availableGeometry();
-        move(area.center() - QPoint(width() / 2, height() / 2));
-    }
+    if (QScreen* s = screen())
+        move(PlaceOnScreen(frameGeometry().size(), s->availableGeometry()));
+}
+
+QPoint TMainForm::PlaceOnScreen(const QSize& outer, const QRect& area) {
+    const QPoint centred = area.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    // Inside the work area; a window larger than it (a large scale factor) keeps its title bar
+    // and left edge on the screen and reaches past the right and bottom edges instead.
+    const int x = std::max(area.left(), std::min(centred.x(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(centred.y(), area.bottom() + 1 - outer.height()));
+    return {x, y};
 }
 
 void TMainForm::FormActivate() {
@@ -909,6 +932,7 @@ void TMainForm::CreateWelcomeBrowser() {
     if (!WelcomePages->CreateBrowser(WelcomeModuleFile))
         return;
     WelcomeBrowser = Named(WelcomePages->Browser(), "WelcomeBrowser");
+    WelcomeBrowser->setAccessibleName(cw::SpokenCaption(MainPageControl->tabText(0)));
     WelcomePages->Navigate(QUrl(Paths.WelcomeURL));
 }
 

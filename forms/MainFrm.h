@@ -60,6 +60,9 @@ public:
     // The output pane's text, lines joined by "\r\n".
     QString OutputText() const;
 
+    // Where a window of outer size goes on a screen's work area: centred, and kept inside it.
+    static QPoint PlaceOnScreen(const QSize& outer, const QRect& area);
+
     // The placeholder document shown while the welcome page loads.
     static const QString LoadingPage;
 
@@ -205,6 +208,10 @@ private:
     // Shows the notice and enables the title field as the options in the controls ask.
     void UpdateOptionHints();
     void Connect();
+    // Shortcuts, Alt+letter keys and the names a screen reader announces (MainFrmKeys.cpp).
+    void BuildKeyboardAccess();
+    // "Add a top bar" and its colour can only take effect with the reduced branding.
+    void ShowTopBarState();
     void CreateWelcomeBrowser();
 
     // The editor controls, in field order (also the keyboard order of the settings tabs).

@@ -1,5 +1,6 @@
 #include "VersionFrm.h"
 
+#include "Accessibility.h"
 #include "MessageView.h"
 #include "UserDialogs.h"
 #include "core/NumberText.h"
@@ -9,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLinearGradient>
 #include <QMouseEvent>
@@ -136,8 +138,11 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
     linkFont.setBold(true);
     linkFont.setUnderline(true);
     VersionsLabel->setFont(linkFont);
-    VersionsLabel->setStyleSheet(QStringLiteral("color: blue; background: transparent;"));
+    VersionsLabel->setStyleSheet(QStringLiteral("QLabel { color: blue; background: transparent; }"
+                                                "QLabel:focus { background: #d6e4f7; }"));
     VersionsLabel->setCursor(Qt::PointingHandCursor);
+    // Reached with Tab and followed with Enter or the space bar, as a click does.
+    VersionsLabel->setFocusPolicy(Qt::StrongFocus);
     VersionsLabel->installEventFilter(this);
     for (QLabel* label : {InstalledLabel, AvailableLabel, VersionsLabel})
         fitLabel(label);
@@ -149,12 +154,18 @@ TVersionForm::TVersionForm(QWidget* parent) : QDialog(parent), m_outerHeight(Hei
     MessageLabel->setStyleSheet(QStringLiteral(
         "cw--MessageView { border: 1px solid white; background: transparent; padding: 2px; }"));
     MessageLabel->viewport()->setAutoFillBackground(false);
+    // No caption of its own: a screen reader announces it by this name, then reads it.
+    MessageLabel->setAccessibleName(QStringLiteral("Message"));
 
     m_messageFetch = new cw::BackgroundFetch(this);
     connect(m_messageFetch, &cw::BackgroundFetch::finished, this, &TVersionForm::MessageAnswered);
     connect(CloseBtn, &QPushButton::clicked, this, &TVersionForm::CloseBtnClick);
     connect(MessageLabel, &cw::MessageView::linkActivated, this,
             &TVersionForm::MessageLabelLinkClick);
+
+    setTabOrder(CloseBtn, VersionsLabel);
+    setTabOrder(VersionsLabel, MessageLabel);
+    cw::NameControls(this);
 
     resizeEvent(nullptr);
 }
@@ -271,6 +282,13 @@ bool TVersionForm::eventFilter(QObject* watched, QEvent* event) {
             VersionsLabel->rect().contains(e->position().toPoint()))
             VersionsLabelClick();
         return true;
+    }
+    if (watched == VersionsLabel && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) {
+            VersionsLabelClick();
+            return true;
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -5,6 +5,7 @@
 #include "files/OutputFiles.h"
 #include "files/ProjectFile.h"
 #include "forms/AboutFrm.h"
+#include "forms/Accessibility.h"
 #include "forms/Controls.h"
 #include "forms/MainFrm.h"
 #include "forms/WelcomePane.h"
@@ -132,7 +133,7 @@ private slots:
     void welcomeCommandState();
     void aboutCentres_data();
     void aboutCentres();
-    void aboutShowsCentredAndIgnoresEscape();
+    void aboutShowsCentredAndClosesOnEscape();
     void aboutFocusesMakerButtonOnFirstShowingOnly();
     void aboutShowsProgramVersion();
     void closeWritesSettings_data();
@@ -153,8 +154,6 @@ void TestMainForm::goReplacesOrWarns() {
     Window f;
     TMainForm& w = *f.w;
     QTest::keyClicks(w.YouTubeEdit, QStringLiteral("https://youtu.be/AbCdEfGhIjK"));
-    QTest::keyClick(w.YouTubeEdit, Qt::Key_Return); // Enter never runs Go
-    QVERIFY(w.OutputText().isEmpty());
 
     w.GoBtn->click();
     const QString first = cw::GenerateEmbedCode(w.GetPlayerSettings(), QTime(12, 0)).text;
@@ -850,7 +849,9 @@ void TestMainForm::litePlayerAndPlayerKeys() {
     TMainForm& w = *f.w;
     QCOMPARE(w.VideoSettingsPageControl->count(), 5);
     QCOMPARE(w.VideoSettingsPageControl->tabText(4), QStringLiteral("Player"));
-    QCOMPARE(w.LitePlayerCB->text(), QStringLiteral("Load the player only when clicked"));
+    // As read: the caption carries its Alt+letter marker.
+    QCOMPARE(cw::SpokenCaption(w.LitePlayerCB->text()),
+             QStringLiteral("Load the player only when clicked"));
     QCOMPARE(w.OverPlayerNoticeLabel->text(), cw::OverPlayerNotice);
 
     // The default top bar would cover the playing video: the notice shows until the bar
@@ -1117,27 +1118,33 @@ void TestMainForm::aboutCentres() {
     QCOMPARE(TAboutForm::CentredOn(mainFrame, QSize(421, 548)), expected);
 }
 
-void TestMainForm::aboutShowsCentredAndIgnoresEscape() {
+void TestMainForm::aboutShowsCentredAndClosesOnEscape() {
     Window f;
     TMainForm& w = *f.w;
     TAboutForm about(w.Paths, f.dialogs, &w);
     w.AboutForm = &about;
     QCOMPARE(about.size(), QSize(421, 548));
-    QVERIFY(about.windowFlags() & Qt::FramelessWindowHint);
+    // A title bar with a close box, so that the box can be moved and closed like any window.
+    QVERIFY(!(about.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
 
+    // The first showing ends with Escape, the second with the Close button.
     for (const QPoint at : {QPoint(100, 100), QPoint(300, 20)}) {
+        const bool escape = at.x() == 100;
         w.move(at);
         QPoint shownAt;
-        bool stillOpen = false;
+        bool shown = false;
         QTimer::singleShot(0, &about, [&] {
+            shown = about.isVisible();
             shownAt = about.frameGeometry().topLeft();
-            QTest::keyClick(&about, Qt::Key_Escape);
-            stillOpen = about.isVisible();
             about.HelpBtn->click();
-            about.CloseBtn->click();
+            if (escape)
+                QTest::keyClick(&about, Qt::Key_Escape);
+            else
+                about.CloseBtn->click();
         });
         w.AboutBtn->click();
-        QVERIFY(stillOpen);
+        QVERIFY(shown);
         QVERIFY(!about.isVisible());
         QCOMPARE(shownAt, TAboutForm::CentredOn(w.frameGeometry(), about.frameGeometry().size()));
     }
