@@ -99,5 +99,9 @@ void TMainForm::BuildKeyboardAccess() {
 
     cw::MarkMnemonic(MainPageControl->widget(1), QStringLiteral("&Output script:"), OutputMemo);
 
+    // The window opens with the keyboard on the page tabs (arrows switch to Video Player), not
+    // on the first ribbon button, where the space bar would close the program.
+    MainPageControl->setFocus();
+
     cw::NameControls(this);
 }

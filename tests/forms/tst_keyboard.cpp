@@ -152,6 +152,9 @@ private slots:
 void TestKeyboard::ribbonTakesTabFocus() {
     Window f(0);
     QVERIFY(f.active());
+    QCOMPARE(QApplication::focusWidget(), f.w->MainPageControl->tabBar());
+    Press(Qt::Key_Right);
+    QCOMPARE(f.w->MainPageControl->currentIndex(), 1);
     f.w->dxBarLargeButton1->setFocus(Qt::TabFocusReason);
     const QStringList ribbon = {
         QStringLiteral("SaveProjectBtn"),    QStringLiteral("OpenProjectBtn"),
