@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPainter>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QTreeView>
 #include <QWidgetAction>
 
@@ -190,6 +191,7 @@ ColorPicker::ColorPicker(QWidget* parent) : QToolButton(parent) {
 
     auto* menu = new QMenu(this);
     auto* grid = new QWidget(menu);
+    grid->setObjectName(QStringLiteral("ColorPalette"));
     auto* layout = new QGridLayout(grid);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(2);
@@ -201,6 +203,8 @@ ColorPicker::ColorPicker(QWidget* parent) : QToolButton(parent) {
         swatch->setIconSize(QSize(16, 16));
         swatch->setAutoRaise(true);
         swatch->setToolTip(ColorToHtml(FromQColor(c)));
+        swatch->setAccessibleName(swatch->toolTip());
+        swatch->setFocusPolicy(Qt::StrongFocus);
         connect(swatch, &QToolButton::clicked, this, [this, menu, c] {
             menu->close();
             Pick(FromQColor(c));
@@ -208,6 +212,19 @@ ColorPicker::ColorPicker(QWidget* parent) : QToolButton(parent) {
         layout->addWidget(swatch, i / 8, i % 8);
         ++i;
     }
+    // From the keyboard: the palette opens with the focus on the colour shown (else on the
+    // first swatch); the arrows move from swatch to swatch, Space or Enter picks one.
+    const QList<QToolButton*> swatches = grid->findChildren<QToolButton*>();
+    m_swatches = swatches;
+    connect(menu, &QMenu::aboutToShow, this, [this, swatches] {
+        QToolButton* current = swatches.first();
+        for (QToolButton* swatch : swatches)
+            if (swatch->toolTip() == ColorToHtml(m_color))
+                current = swatch;
+        QTimer::singleShot(0, current, [current] { current->setFocus(Qt::TabFocusReason); });
+    });
+    for (QToolButton* swatch : swatches)
+        swatch->installEventFilter(this);
     auto* gridAction = new QWidgetAction(menu);
     gridAction->setDefaultWidget(grid);
     menu->addAction(gridAction);
@@ -221,6 +238,31 @@ ColorPicker::ColorPicker(QWidget* parent) : QToolButton(parent) {
     });
     setMenu(menu);
     setColor(DefaultTopColor);
+}
+
+bool ColorPicker::eventFilter(QObject* watched, QEvent* event) {
+    const qsizetype at = m_swatches.indexOf(static_cast<QToolButton*>(watched));
+    if (at < 0 || event->type() != QEvent::KeyPress)
+        return QToolButton::eventFilter(watched, event);
+    const int columns = 8;
+    qsizetype next = at;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter: m_swatches[at]->click(); return true;
+    case Qt::Key_Left: next = at - 1; break;
+    case Qt::Key_Right: next = at + 1; break;
+    case Qt::Key_Up: next = at - columns; break;
+    case Qt::Key_Down:
+        next = at + columns;
+        // Below the last row the menu goes on to its next entry.
+        if (next >= m_swatches.size())
+            return false;
+        break;
+    default: return QToolButton::eventFilter(watched, event);
+    }
+    if (next >= 0 && next < m_swatches.size())
+        m_swatches[next]->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 void ColorPicker::setColor(TColor color) {

@@ -64,9 +64,14 @@ public:
 signals:
     void colorPicked(cw::TColor color);
 
+protected:
+    // The palette from the keyboard: arrows between the swatches, Enter picks.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void Pick(TColor color);
     TColor m_color = DefaultTopColor;
+    QList<QToolButton*> m_swatches;
 };
 
 // A picture that reacts to a click.

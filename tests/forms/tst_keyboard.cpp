@@ -9,6 +9,7 @@
 #include "forms/Look.h"
 #include "forms/MainFrm.h"
 #include "forms/VersionFrm.h"
+#include "helpers/ColorText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -143,6 +144,7 @@ private slots:
     void namesComeFromCaptionsLabelsAndHints();
     void aboutFromTheKeyboard();
     void versionDialogFromTheKeyboard();
+    void colourPaletteFromTheKeyboard();
     void colourDialogKeepsItsOwnColours();
     void checkedRadioButtonIsPlainToSee();
     void windowStaysOnTheScreen_data();
@@ -530,6 +532,32 @@ void TestKeyboard::versionDialogFromTheKeyboard() {
     QCOMPARE(dialogs.opened,
              QStringList{QStringLiteral("http://127.0.0.1:9/apps/clipwright/download.php"
                                         "?ver=1.0.0.4&title=Clipwright")});
+}
+
+// Alt+L opens the palette on the colour shown; arrows move across and down, Enter picks.
+void TestKeyboard::colourPaletteFromTheKeyboard() {
+    Window f;
+    QVERIFY(f.active());
+    TMainForm& w = *f.w;
+    w.VideoSettingsPageControl->setCurrentIndex(1);
+    w.AutoplayCB->setFocus();
+    QStringList focus;
+    QTimer::singleShot(200, &w, [&] {
+        if (!QTest::qWaitFor([&] { return w.TopColorEdit->menu()->isVisible(); }))
+            return;
+        QTest::qWait(50);
+        focus << QApplication::focusWidget()->accessibleName();
+        for (int key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down}) {
+            Press(key);
+            focus << QApplication::focusWidget()->accessibleName();
+        }
+        Press(Qt::Key_Return);
+        w.TopColorEdit->menu()->close();
+    });
+    Press(Qt::Key_L, Qt::AltModifier);
+    QCOMPARE(focus, (QStringList{QStringLiteral("#808080"), QStringLiteral("#A0A0A0"),
+                                 QStringLiteral("#C0C0C0"), QStringLiteral("#FF8000")}));
+    QTRY_COMPARE(cw::ColorToHtml(w.GetPlayerSettings().TopColorEdit), QStringLiteral("#FF8000"));
 }
 
 // The colour dialog's labels (Hue, Sat, Red, ...) stand out from its background.
