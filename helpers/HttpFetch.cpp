@@ -1,13 +1,12 @@
 #include "HttpFetch.h"
 
 #include "BodyDecoding.h"
+#include "CurlLibrary.h"
 
 #include <QByteArray>
 
 #include <chrono>
-#include <curl/curl.h>
 #include <memory>
-#include <mutex>
 
 namespace cw {
 
@@ -25,10 +24,10 @@ constexpr long MaxRedirects = 19;
 constexpr qsizetype MaxBody = 1024 * 1024;
 
 struct EasyDeleter {
-    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+    void operator()(CURL* h) const { Curl()->easy_cleanup(h); }
 };
 struct MultiDeleter {
-    void operator()(CURLM* h) const { curl_multi_cleanup(h); }
+    void operator()(CURLM* h) const { Curl()->multi_cleanup(h); }
 };
 using EasyHandle = std::unique_ptr<CURL, EasyDeleter>;
 using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
@@ -38,11 +37,11 @@ using MultiHandle = std::unique_ptr<CURLM, MultiDeleter>;
 class Attachment {
 public:
     Attachment(CURLM* multi, CURL* easy) : m_multi(multi), m_easy(easy) {
-        m_ok = curl_multi_add_handle(multi, easy) == CURLM_OK;
+        m_ok = Curl()->multi_add_handle(multi, easy) == CURLM_OK;
     }
     ~Attachment() {
         if (m_ok)
-            curl_multi_remove_handle(m_multi, m_easy);
+            Curl()->multi_remove_handle(m_multi, m_easy);
     }
     Attachment(const Attachment&) = delete;
     Attachment& operator=(const Attachment&) = delete;
@@ -97,7 +96,7 @@ int onSocketCreated(void* user, curl_socket_t, curlsocktype) {
 int onRequestAboutToBeSent(void* user, char*, char*, int, int) {
     auto* t = static_cast<Transfer*>(user);
     char* current = nullptr;
-    curl_easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
+    Curl()->easy_getinfo(t->easy, CURLINFO_EFFECTIVE_URL, &current);
     const bool https = current && qstrnicmp(current, "https:", 6) == 0;
     if (https) {
         t->reachedHttps = true;
@@ -110,16 +109,11 @@ int onRequestAboutToBeSent(void* user, char*, char*, int, int) {
     return CURL_PREREQFUNC_OK;
 }
 
-void ensureGlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 bool configure(CURL* h, const QByteArray& url, Transfer& t) {
     t.easy = h;
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-        ok = ok && curl_easy_setopt(h, option, value) == CURLE_OK;
+        ok = ok && Curl()->easy_setopt(h, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, url.constData());
     // An empty cookie file turns on the handle's own in-memory cookie store.
@@ -157,7 +151,7 @@ bool perform(CURLM* multi, CURL* easy, Transfer& t, const FetchControl& control)
     const auto deadline = Clock::now() + control.deadline;
     int running = 1;
     for (;;) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        if (Curl()->multi_perform(multi, &running) != CURLM_OK)
             return false;
         if (running == 0)
             break;
@@ -174,11 +168,11 @@ bool perform(CURLM* multi, CURL* easy, Transfer& t, const FetchControl& control)
                 return false;
             wait = std::min(wait, ReadTimeout - idle);
         }
-        if (curl_multi_poll(multi, nullptr, 0, int(wait.count()), nullptr) != CURLM_OK)
+        if (Curl()->multi_poll(multi, nullptr, 0, int(wait.count()), nullptr) != CURLM_OK)
             return false;
     }
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* msg = Curl()->multi_info_read(multi, &left)) {
         if (msg->msg == CURLMSG_DONE && msg->easy_handle == easy)
             return msg->data.result == CURLE_OK;
     }
@@ -186,9 +180,10 @@ bool perform(CURLM* multi, CURL* easy, Transfer& t, const FetchControl& control)
 }
 
 HttpReply fetch(const QString& url, const FetchControl& control) {
-    ensureGlobalInit();
-    const EasyHandle easy(curl_easy_init());
-    const MultiHandle multi(curl_multi_init());
+    if (!Curl())
+        return {};
+    const EasyHandle easy(Curl()->easy_init());
+    const MultiHandle multi(Curl()->multi_init());
     if (!easy || !multi)
         return {};
     Transfer t;
@@ -198,12 +193,12 @@ HttpReply fetch(const QString& url, const FetchControl& control) {
 
     // A redirect without a target also ends here, as a 3xx.
     long status = 0;
-    if (curl_easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+    if (Curl()->easy_getinfo(easy.get(), CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
         status < 100 || status > 999)
         return {};
 
     const char* contentType = nullptr;
-    curl_easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
+    Curl()->easy_getinfo(easy.get(), CURLINFO_CONTENT_TYPE, &contentType);
     return {int(status), DecodeBody(t.body, QByteArray(contentType)).value_or(QString())};
 }
 
