@@ -25,10 +25,12 @@ int main(int argc, char* argv[]) {
     cw::QtUserDialogs dialogs;
     TMainForm MainForm(dialogs);
     // The About box and the new-version dialog stay hidden until asked for: they are made just
-    // after the window's first paint, before any command or version answer can need them.
+    // after the window's first paint, before any command or version answer can need them. The
+    // desktop theme's icons replace the window's own pictures then, too.
     new AfterFirstPaint(&MainForm, [&MainForm, &dialogs] {
         MainForm.AboutForm = new TAboutForm(MainForm.Paths, dialogs, &MainForm);
         MainForm.VersionForm = new TVersionForm(&MainForm);
+        cw::UseThemeIcons();
     });
 
     MainForm.show();

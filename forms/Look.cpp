@@ -5,9 +5,13 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QHash>
+#include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QWidget>
+
+#include <optional>
 
 static void InitResources() {
     Q_INIT_RESOURCE(clipwright);
@@ -47,6 +51,47 @@ QPixmap ReadPng(const QString& path) {
     return QPixmap::fromImage(reader.read());
 }
 
+bool themeIconsInUse = false;
+
+// Shows our own picture until the theme may be asked, then the theme's icon of the same
+// meaning (our picture where the theme has none), looked up once on first use.
+class ThemeLaterIconEngine : public QIconEngine {
+public:
+    ThemeLaterIconEngine(QIcon ours, QString themeName)
+        : m_ours(std::move(ours)), m_themeName(std::move(themeName)) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        current().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return current().actualSize(size, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return current().pixmap(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return current().availableSizes(mode, state);
+    }
+    QString iconName() override { return current().name(); }
+    bool isNull() override { return current().isNull(); }
+    QString key() const override { return QStringLiteral("ThemeLaterIconEngine"); }
+    QIconEngine* clone() const override { return new ThemeLaterIconEngine(*this); }
+
+private:
+    const QIcon& current() {
+        if (!themeIconsInUse)
+            return m_ours;
+        if (!m_theme)
+            m_theme = QIcon::fromTheme(m_themeName, m_ours);
+        return *m_theme;
+    }
+
+    QIcon m_ours;
+    QString m_themeName;
+    std::optional<QIcon> m_theme;
+};
+
 } // namespace
 
 void InstallLook(QApplication& app) {
@@ -82,7 +127,19 @@ QIcon Icon(const char* name) {
             QIcon(ours == QLatin1String("clipwright") ? QStringLiteral(":/clipwright.svg")
                                                       : QStringLiteral(":/icons/%1.svg").arg(ours));
     const QString theme = ThemeNames().value(ours);
-    return theme.isEmpty() ? fallback : QIcon::fromTheme(theme, fallback);
+    return theme.isEmpty() ? fallback : QIcon(new ThemeLaterIconEngine(fallback, theme));
+}
+
+void UseThemeIcons() {
+    if (themeIconsInUse)
+        return;
+    themeIconsInUse = true;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        // The window manager keeps its own copy of the window's icon: hand it the new one.
+        if (window->testAttribute(Qt::WA_SetWindowIcon))
+            window->setWindowIcon(window->windowIcon());
+        window->update();
+    }
 }
 
 QPixmap Picture(const char* name, QSize size, qreal devicePixelRatio) {
