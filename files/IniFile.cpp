@@ -526,7 +526,7 @@ void IniFile::save() {
         throw FileError(QStringLiteral("Unable to write to %1").arg(d->path));
     // Sized for the worst case first (untouched pages cost no memory), so that a huge value is
     // encoded once, straight into place.
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     qsizetype size = 3;
     for (qsizetype i = d->head; i >= 0; i = d->lines[size_t(i)].next) {
         const Line& line = d->lines[size_t(i)];

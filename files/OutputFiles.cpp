@@ -14,7 +14,7 @@ namespace {
 // The byte-order mark makes browsers and Windows editors read the file as UTF-8.
 void WriteUtf8WithBom(const QString& path, const QString& text) {
     // Encoded straight behind the mark: a huge snippet is not held twice as UTF-8.
-    QStringEncoder utf8(QStringEncoder::Utf8);
+    QStringEncoder utf8(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
     QByteArray bytes(3 + utf8.requiredSpace(text.size()), Qt::Uninitialized);
     std::memcpy(bytes.data(), "\xEF\xBB\xBF", 3);
     bytes.truncate(utf8.appendToBuffer(bytes.data() + 3, text) - bytes.constData());

@@ -229,6 +229,11 @@ void TestIniFile::writeUpdatesInPlace_data() {
         << QByteArray("\xFF\xFE[\0S\0]\0\n\0k\0=\0\xE9\0\n\0", 18) << "S"
         << "n"
         << "1" << QByteArray("[S]\nk=\xC3\xA9\nn=1\n");
+    // Found by fuzzing: a lone surrogate at the end of one line must not spill into the next.
+    QTest::newRow("UTF-16 line ending in a lone surrogate")
+        << QByteArray("\xFF\xFEx\0\0\xD8\n\0", 8) << "S"
+        << "k"
+        << "1" << QByteArray("x\xEF\xBF\xBD\n[S]\nk=1\n");
     QTest::newRow("line breaks never reach the file")
         << QByteArray("[S]\nk=1\n") << "S"
         << "k"

@@ -52,6 +52,7 @@ void TestOutputFiles::outputFileIsExactlyTheText_data() {
     QTest::newRow("lone line feeds stay") << "a\nb" << Bom + "a\nb";
     QTest::newRow("non-ASCII") << QStringLiteral("\u00E9\u20AC") << Bom + "\xC3\xA9\xE2\x82\xAC";
     QTest::newRow("empty") << "" << Bom;
+    QTest::newRow("ends in a lone surrogate") << QString(QChar(0xD800)) << Bom + "\xEF\xBF\xBD";
 }
 
 void TestOutputFiles::outputFileIsExactlyTheText() {
