@@ -51,14 +51,36 @@ QPixmap ReadPng(const QString& path) {
     return QPixmap::fromImage(reader.read());
 }
 
+// Our own drawing of an icon: the PNGs drawn at build time in the sizes the window uses, the
+// SVG where there are none.
+QIcon OwnIcon(const QString& name) {
+    // The largest is for the 32-pixel icons on a screen of twice the density; decoding it
+    // elsewhere only slows the first paint.
+    QIcon icon;
+    const qreal density = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
+    for (int size : {16, 32, 64}) {
+        if (size == 64 && density <= 1)
+            break;
+        const QPixmap png = ReadPng(QStringLiteral(":/pictures/%1-%2x%2.png").arg(name).arg(size));
+        if (!png.isNull())
+            icon.addPixmap(png);
+    }
+    if (icon.isNull())
+        icon =
+            QIcon(name == QLatin1String("clipwright") ? QStringLiteral(":/clipwright.svg")
+                                                      : QStringLiteral(":/icons/%1.svg").arg(name));
+    return icon;
+}
+
 bool themeIconsInUse = false;
 
-// Shows our own picture until the theme may be asked, then the theme's icon of the same
-// meaning (our picture where the theme has none), looked up once on first use.
-class ThemeLaterIconEngine : public QIconEngine {
+// Our own drawing, decoded when first drawn (icons on pages not yet shown cost nothing), until
+// the theme may be asked; then the theme's icon of the same meaning (ours where the theme has
+// none), looked up once on first use.
+class LaterIconEngine : public QIconEngine {
 public:
-    ThemeLaterIconEngine(QIcon ours, QString themeName)
-        : m_ours(std::move(ours)), m_themeName(std::move(themeName)) {}
+    LaterIconEngine(QString name, QString themeName)
+        : m_name(std::move(name)), m_themeName(std::move(themeName)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
@@ -74,21 +96,33 @@ public:
         return current().availableSizes(mode, state);
     }
     QString iconName() override { return current().name(); }
-    bool isNull() override { return current().isNull(); }
-    QString key() const override { return QStringLiteral("ThemeLaterIconEngine"); }
-    QIconEngine* clone() const override { return new ThemeLaterIconEngine(*this); }
+    bool isNull() override {
+        // Buttons ask this while they are laid out, long before they are drawn.
+        if (!m_ours && !themeIconsInUse &&
+            QFile::exists(QStringLiteral(":/pictures/%1-16x16.png").arg(m_name)))
+            return false;
+        return current().isNull();
+    }
+    QString key() const override { return QStringLiteral("LaterIconEngine"); }
+    QIconEngine* clone() const override { return new LaterIconEngine(*this); }
 
 private:
+    const QIcon& ours() {
+        if (!m_ours)
+            m_ours = OwnIcon(m_name);
+        return *m_ours;
+    }
     const QIcon& current() {
-        if (!themeIconsInUse)
-            return m_ours;
+        if (!themeIconsInUse || m_themeName.isEmpty())
+            return ours();
         if (!m_theme)
-            m_theme = QIcon::fromTheme(m_themeName, m_ours);
+            m_theme = QIcon::fromTheme(m_themeName, ours());
         return *m_theme;
     }
 
-    QIcon m_ours;
+    QString m_name;
     QString m_themeName;
+    std::optional<QIcon> m_ours;
     std::optional<QIcon> m_theme;
 };
 
@@ -110,24 +144,7 @@ void InstallLook(QApplication& app) {
 QIcon Icon(const char* name) {
     InitResources();
     const QString ours = QString::fromLatin1(name);
-    // Drawn at build time in the sizes the window uses; the SVG where there is none.
-    // The largest is for the 32-pixel icons on a screen of twice the density; decoding it
-    // elsewhere only slows the first paint.
-    QIcon fallback;
-    const qreal density = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    for (int size : {16, 32, 64}) {
-        if (size == 64 && density <= 1)
-            break;
-        const QPixmap png = ReadPng(QStringLiteral(":/pictures/%1-%2x%2.png").arg(ours).arg(size));
-        if (!png.isNull())
-            fallback.addPixmap(png);
-    }
-    if (fallback.isNull())
-        fallback =
-            QIcon(ours == QLatin1String("clipwright") ? QStringLiteral(":/clipwright.svg")
-                                                      : QStringLiteral(":/icons/%1.svg").arg(ours));
-    const QString theme = ThemeNames().value(ours);
-    return theme.isEmpty() ? fallback : QIcon(new ThemeLaterIconEngine(fallback, theme));
+    return QIcon(new LaterIconEngine(ours, ThemeNames().value(ours)));
 }
 
 void UseThemeIcons() {
