@@ -11,6 +11,13 @@
 // appeared, and Go in the program, from the click (XTEST) to the first drawing in the output
 // pane. With CLI, also the wall time of `CLI --help`. Reports medians and min-max, and the ratio
 // program / bare per pair of launches.
+//
+// Reading the figures: the machine's load moves single launches by tens of milliseconds, so
+// compare medians of runs made one after the other, never single pairs. To see where a launch
+// spends its time before the first drawing, record it with `perf record --call-graph dwarf`
+// (the program and the bare window alike) and compare the libraries and callers; the
+// program's own start adds to the bare window mostly the building of its controls, including
+// those of the Video Player tab, which is not shown first.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
