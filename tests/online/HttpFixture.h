@@ -8,10 +8,14 @@
 // The test server of http_fixture.py, on 127.0.0.1 and a free port, for one test program.
 class HttpFixture {
 public:
-    // Starts the server; QVERIFY-style failures are left to the caller through ok().
-    HttpFixture() {
+    // Starts the server; QVERIFY-style failures are left to the caller through ok(). Given a
+    // certificate and its key (PEM files), it serves https as well.
+    explicit HttpFixture(const QString& certificate = {}, const QString& key = {}) {
         m_server.setProgram(QStringLiteral(PYTHON3_EXECUTABLE));
-        m_server.setArguments({QStringLiteral(HTTP_FIXTURE_SCRIPT)});
+        QStringList arguments{QStringLiteral(HTTP_FIXTURE_SCRIPT)};
+        if (!certificate.isEmpty())
+            arguments << certificate << key;
+        m_server.setArguments(arguments);
         m_server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_server.start();
         if (!m_server.waitForStarted(10000))
@@ -21,6 +25,7 @@ public:
         const QList<QByteArray> ports = m_server.readLine().simplified().split(' ');
         m_port = ports.value(0).toInt();
         m_stuckPort = ports.value(1).toInt();
+        m_tlsPort = ports.value(2).toInt();
     }
     ~HttpFixture() {
         // Closing its input ends the server; kill it if it lingers.
@@ -36,6 +41,11 @@ public:
     QString url(const QString& path) const {
         return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
     }
+    // The same routes over TLS; only when the fixture was given a certificate.
+    QString httpsUrl(const QString& path) const {
+        return QStringLiteral("https://127.0.0.1:%1%2").arg(m_tlsPort).arg(path);
+    }
+    bool servesHttps() const { return m_tlsPort > 0; }
 
     // The port on 127.0.0.1 whose connections never open.
     int stuckPort() const { return m_stuckPort; }
@@ -53,4 +63,5 @@ private:
     QProcess m_server;
     int m_port = 0;
     int m_stuckPort = 0;
+    int m_tlsPort = 0;
 };

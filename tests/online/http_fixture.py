@@ -2,12 +2,15 @@
 """A small HTTP server on 127.0.0.1 for the online tests.
 
 Prints two ports on the first line of standard output: the server's, and one whose queue of
-waiting connections is full, so that a new connection never opens. Then serves until its
+waiting connections is full, so that a new connection never opens. Given a certificate and its
+key (PEM files) as arguments, it also serves the same routes over TLS and prints that port third.
+Then serves until its
 standard input closes or it is killed. Every route is named by its path; the query is ignored,
 except by /oembed, which answers as the video service's oEmbed address does for the video named
 in its url parameter.
 """
 import socket
+import ssl
 import sys
 import threading
 import time
@@ -58,6 +61,9 @@ class Handler(BaseHTTPRequestHandler):
         elif route == "to-port":
             # /to-port/<port>: a redirect to the root of another port on 127.0.0.1
             self.reply(302, headers=[("Location", "http://127.0.0.1:%d/" % int(rest[0]))])
+        elif route == "to":
+            # /to/<percent-encoded URL>: a redirect to that address
+            self.reply(302, headers=[("Location", urllib.parse.unquote("/".join(rest)))])
         elif route == "to-file":
             self.reply(302, headers=[("Location", "file:///etc/hostname")])
         elif route == "no-target":
@@ -164,8 +170,18 @@ def stuck_listener():
 def main():
     server = Server(("127.0.0.1", 0), Handler)
     stuck, _waiting = stuck_listener()
-    print(server.server_address[1], stuck.getsockname()[1], flush=True)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
+    ports = [server.server_address[1], stuck.getsockname()[1]]
+    servers = [server]
+    if len(sys.argv) == 3:
+        tls = Server(("127.0.0.1", 0), Handler)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(sys.argv[1], sys.argv[2])
+        tls.socket = context.wrap_socket(tls.socket, server_side=True)
+        ports.append(tls.server_address[1])
+        servers.append(tls)
+    print(*ports, flush=True)
+    for s in servers:
+        threading.Thread(target=s.serve_forever, daemon=True).start()
     # Ends with the test that started it, even if that test dies.
     sys.stdin.read()
 
