@@ -27,13 +27,23 @@ sleep 1
 
 keys() { xdotool key --delay 80 "$@"; sleep 0.4; }
 type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
-# A file dialog: type the whole path, Enter.
+# A file dialog: wait for it, type the whole path, Enter, and wait for the file to be written
+# (keys typed before the dialog is up would go to the window).
 save_as() {
-    sleep 1.2
+    local dialog
+    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -1)
+    [ -n "$dialog" ] || fail "no save dialog for $1"
+    xdotool windowactivate --sync "$dialog" 2>/dev/null || true
+    sleep 0.5
     keys ctrl+a
     type_text "$1"
     keys Return
-    sleep 0.8
+    for _ in $(seq 100); do
+        xdotool search --onlyvisible --name '^Save As$' >/dev/null 2>&1 || break
+        sleep 0.2
+    done
+    for _ in $(seq 50); do compgen -G "$1*" >/dev/null && break; sleep 0.2; done
+    sleep 0.3
 }
 
 keys Right                                  # the page tabs have the focus: Video Player
