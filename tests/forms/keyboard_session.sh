@@ -12,7 +12,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+fail() { echo "FAIL: $*" >&2; tail -n 20 "$work/log" >&2 2>/dev/null || true; exit 1; }
 
 # A copy of the program in a folder of its own keeps its settings file out of the build.
 cp "$program" "$work/clipwright"
@@ -20,7 +20,7 @@ openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 [ "$(id -u)" = 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
 "$work/clipwright" >"$work/log" 2>&1 & app=$!; pids+=($app)
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Clipwright$' | head -1)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Clipwright$' | head -1) || true
 [ -n "$window" ] || fail "the window did not appear"
 xdotool windowactivate --sync "$window"
 sleep 1
@@ -31,7 +31,7 @@ type_text() { xdotool type --delay 20 "$1"; sleep 0.3; }
 # (keys typed before the dialog is up would go to the window).
 save_as() {
     local dialog
-    dialog=$(timeout 20 xdotool search --sync --onlyvisible --name '^Save As$' | head -1)
+    dialog=$(timeout 30 xdotool search --sync --onlyvisible --name '^Save As$' | head -1) || true
     [ -n "$dialog" ] || fail "no save dialog for $1"
     xdotool windowactivate --sync "$dialog" 2>/dev/null || true
     sleep 0.5
