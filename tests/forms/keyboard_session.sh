@@ -19,6 +19,9 @@ cp "$program" "$work/clipwright"
 openbox >/dev/null 2>&1 & pids+=($!)
 sleep 1
 [ "$(id -u)" = 0 ] && export QTWEBENGINE_DISABLE_SANDBOX=1
+# Under AddressSanitizer: libxkbcommon-x11 (not ours) reads the X server's keymap names with
+# strndup on buffers that have no terminating NUL, which the strict string check reports.
+[ -n "${ASAN_OPTIONS:-}" ] && export ASAN_OPTIONS="$ASAN_OPTIONS:intercept_strndup=0"
 "$work/clipwright" >"$work/log" 2>&1 & app=$!; pids+=($app)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Clipwright$' | head -1) || true
 [ -n "$window" ] || fail "the window did not appear"
