@@ -7,7 +7,7 @@ namespace cw {
 
 // What the preview server does with one request head (the bytes up to the blank line).
 enum class PreviewAnswer {
-    BadRequest,       // 400: no request line, or more than one Host header
+    BadRequest,       // 400: no request line, a folded or malformed header line, or two Hosts
     MisdirectedHost,  // 421: a Host other than 127.0.0.1:PORT or localhost:PORT, or none
     MethodNotAllowed, // 405: anything but GET and HEAD
     NotFound,         // 404: any other path than the page's

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (ASan + UBSan + libFuzzer) and runs each for SECONDS.
 #   tests/fuzz/run-fuzzers.sh [SECONDS] [TARGET...]
+# FUZZ_SEED fixes libFuzzer's random seed (CI sets one, so that a run can be repeated);
+# without it every run explores differently.
 # Each run starts from the hand-made seeds in tests/fuzz/corpus/<target> and grows a working
 # corpus under build-fuzz/corpus/<target>; a finding stops the script with the failing input
 # saved under build-fuzz/findings/.
@@ -23,7 +25,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$build/corpus/$t"
     echo "== $t: ${seconds}s"
     "$build/tests/fuzz/$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
-        -rss_limit_mb=2048 -artifact_prefix="$build/findings/$t-" \
+        -rss_limit_mb=2048 ${FUZZ_SEED:+-seed="$FUZZ_SEED"} -artifact_prefix="$build/findings/$t-" \
         "$build/corpus/$t" "tests/fuzz/corpus/$t" 2>&1 |
         grep -E '^(stat::number_of_executed_units|stat::average_exec_per_sec|stat::new_units_added|stat::peak_rss_mb|==|SUMMARY|property failed|INFO: Done)' || true
     # The folders of runs that have ended; another run on the machine may still use its own.

@@ -111,7 +111,10 @@ void TestPreviewServer::refusesOtherMethodsAndJunk() {
     QVERIFY(AskLater(port, "POST " + path + " HTTP/1.1\r\n" + HostLine(port) +
                                "Content-Length: 0\r\n\r\n")
                 .startsWith("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD\r\n"));
-    QVERIFY(AskLater(port, "nonsense\r\n\r\n").startsWith("HTTP/1.1 400"));
+    for (const QByteArray& line : {QByteArray("nonsense"), " GET " + path + " HTTP/1.1",
+                                   "\r\rHEAD " + path + " HTTP/1.1", "GET  " + path + " HTTP/1.1"})
+        QVERIFY2(AskLater(port, line + "\r\n" + HostLine(port) + "\r\n").startsWith("HTTP/1.1 400"),
+                 line.constData());
     // The page does not exist yet: no page, and no crash.
     QVERIFY(AskLater(port, "GET " + path + " HTTP/1.1\r\n" + HostLine(port) + "\r\n")
                 .startsWith("HTTP/1.1 404"));
@@ -132,6 +135,11 @@ void TestPreviewServer::answersOnlyItsOwnHostName_data() {
     QTest::newRow("no host") << QByteArray() << QByteArray("421");
     QTest::newRow("two hosts") << QByteArray("Host: 127.0.0.1:%1\r\nHost: evil.example\r\n")
                                << QByteArray("400");
+    QTest::newRow("host hidden in a folded line")
+        << QByteArray("X-A: b\r\n Host: evil.example\r\nHost: 127.0.0.1:%1\r\n")
+        << QByteArray("400");
+    QTest::newRow("space before the colon")
+        << QByteArray("Host : evil.example\r\nHost: 127.0.0.1:%1\r\n") << QByteArray("400");
 }
 
 void TestPreviewServer::answersOnlyItsOwnHostName() {
