@@ -143,18 +143,41 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
     MainPageControl->addTab(welcome, QStringLiteral(" Welcome "));
     MainPageControl->addTab(player, QStringLiteral("Video Player"));
     BuildWelcomeTab(welcome);
-    BuildVideoPlayerTab(player);
 
     // The logo lies over the right end of the ribbon.
     TopLogo->raise();
 
+    m_playerPage = player;
+    ConnectCommands();
+    BuildCommandKeys();
+    // The Video Player tab is not in the first picture: its controls are built just after it
+    // (see paintEvent), or at once when the tab or a command needs them before that.
+    connect(MainPageControl, &QTabWidget::currentChanged, this, [this](int index) {
+        if (MainPageControl->widget(index) == m_playerPage)
+            EnsureVideoPlayerTab();
+    });
+
+    const QString exe = exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath;
+    Paths = cw::StartupValues(exe, root);
+    OEmbedURL = cw::DefaultOEmbedURL();
+    FormCreate();
+}
+
+void TMainForm::EnsureVideoPlayerTab() {
+    if (VideoPlayerTabBuilt())
+        return;
+    BuildVideoPlayerTab(m_playerPage);
+
     // A line edit cuts what it is given at 32 767 characters by default; a field of ours
     // holds whatever the project gave it.
-    for (QLineEdit* edit : findChildren<QLineEdit*>())
+    for (QLineEdit* edit : m_playerPage->findChildren<QLineEdit*>())
         edit->setMaxLength(std::numeric_limits<int>::max());
 
-    ShowRecord(PlayerSettings());
-    Connect();
+    // The record may have been given before the controls existed.
+    const PlayerSettings record = m_record;
+    m_record = PlayerSettings();
+    ShowRecord(record);
+    ConnectEditor();
 
     // Keyboard order: the settings tabs' controls as listed, the clear button right after the
     // link it clears, then the pane buttons and memo.
@@ -165,12 +188,17 @@ TMainForm::TMainForm(cw::UserDialogs& dialogs, const QString& exePath, const QSt
           << ClearOutputBtn;
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
-    BuildKeyboardAccess();
+    BuildEditorKeys();
 
-    const QString exe = exePath.isEmpty() ? QCoreApplication::applicationFilePath() : exePath;
-    Paths = cw::StartupValues(exe, root);
-    OEmbedURL = cw::DefaultOEmbedURL();
-    FormCreate();
+    // Children made in a page already on screen stay hidden until shown.
+    if (m_playerPage->isVisible()) {
+        for (QWidget* child : m_playerPage->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            child->show();
+    }
+}
+
+bool TMainForm::VideoPlayerTabBuilt() const {
+    return VideoSettingsPageControl != nullptr;
 }
 
 TMainForm::~TMainForm() = default;
@@ -570,7 +598,7 @@ void TMainForm::BuildPlayerKeysTab(QWidget* page) {
               214);
 }
 
-void TMainForm::Connect() {
+void TMainForm::ConnectCommands() {
     connect(dxBarLargeButton1, &QToolButton::clicked, this, &TMainForm::dxBarLargeButton1Click);
     connect(SaveProjectBtn, &QToolButton::clicked, this, &TMainForm::SaveProjectBtnClick);
     connect(OpenProjectBtn, &QToolButton::clicked, this, &TMainForm::OpenProjectBtnClick);
@@ -584,6 +612,9 @@ void TMainForm::Connect() {
     connect(ForwardBtn, &QPushButton::clicked, this, &TMainForm::ForwardBtnClick);
     connect(WelcomePages, &cw::WelcomePane::CommandStateChange, this,
             &TMainForm::WelcomeBrowserCommandStateChange);
+}
+
+void TMainForm::ConnectEditor() {
     connect(ClearYouTubeLinkBtn, &QToolButton::clicked, this, &TMainForm::SettingsClearBtnClick);
     connect(PresetDataCB, &QComboBox::activated, this, &TMainForm::PresetDataCBChange);
     connect(WidthEdit, &cw::NumericEdit::KeyUp, this, &TMainForm::WidthEditKeyUp);
@@ -617,6 +648,8 @@ void TMainForm::Connect() {
 // ------------------------------------------------------------------ record
 
 PlayerSettings TMainForm::GetPlayerSettings() const {
+    // The record is what the controls hold: they are made first if need be.
+    const_cast<TMainForm*>(this)->EnsureVideoPlayerTab();
     // Fields that have no control here travel on unchanged.
     PlayerSettings s = m_record;
     s.YouTubeEdit = YouTubeEdit->text();
@@ -787,6 +820,7 @@ void TMainForm::ShowTopBarState() {
 }
 
 QString TMainForm::OutputText() const {
+    const_cast<TMainForm*>(this)->EnsureVideoPlayerTab();
     return EditorText(OutputMemo);
 }
 
@@ -811,7 +845,9 @@ void TMainForm::RunRule(void (*rule)(PlayerSettings&)) {
 // ------------------------------------------------------------------ life cycle
 
 void TMainForm::FormCreate() {
-    {
+    // The preset list starts on its third row.
+    m_record.PresetDataCB = 2;
+    if (VideoPlayerTabBuilt()) {
         const QSignalBlocker quiet(PresetDataCB);
         PresetDataCB->setCurrentIndex(2);
     }
@@ -822,7 +858,8 @@ void TMainForm::FormShow() {
     // The browser comes after the first paint (see event()), so that the window appears
     // without waiting for the web engine.
     MainPageControl->setCurrentIndex(0);
-    VideoSettingsPageControl->setCurrentIndex(0);
+    if (VideoPlayerTabBuilt())
+        VideoSettingsPageControl->setCurrentIndex(0);
     if (QScreen* s = screen())
         move(PlaceOnScreen(frameGeometry().size(), s->availableGeometry()));
 }
@@ -907,7 +944,10 @@ void TMainForm::paintEvent(QPaintEvent* event) {
     QWidget::paintEvent(event);
     if (!m_painted) {
         m_painted = true;
-        QTimer::singleShot(0, this, [this] { CreateWelcomeBrowser(); });
+        QTimer::singleShot(0, this, [this] {
+            EnsureVideoPlayerTab();
+            CreateWelcomeBrowser();
+        });
     }
 }
 

@@ -43,6 +43,12 @@ public:
                        const QString& root = cw::ServiceRoot(), QWidget* parent = nullptr);
     ~TMainForm() override;
 
+    // Builds the Video Player tab's controls unless they are built: the window builds them
+    // just after its first paint, or when the tab is chosen or a command reads or writes the
+    // record before that. Until then every control of that tab is nullptr.
+    void EnsureVideoPlayerTab();
+    bool VideoPlayerTabBuilt() const;
+
     cw::PlayerSettings GetPlayerSettings() const;
     // Writes the record with the effects of writing each field into its control.
     void SetPlayerSettings(const cw::PlayerSettings& record);
@@ -207,9 +213,12 @@ private:
     void BuildPlayerKeysTab(QWidget* page);
     // Shows the notice and enables the title field as the options in the controls ask.
     void UpdateOptionHints();
-    void Connect();
-    // Shortcuts, Alt+letter keys and the names a screen reader announces (MainFrmKeys.cpp).
-    void BuildKeyboardAccess();
+    void ConnectCommands();
+    void ConnectEditor();
+    // Shortcuts, Alt+letter keys and the names a screen reader announces (MainFrmKeys.cpp):
+    // those of the ribbon and the welcome tab, and those of the Video Player tab.
+    void BuildCommandKeys();
+    void BuildEditorKeys();
     // "Add a top bar" and its colour can only take effect with the reduced branding.
     void ShowTopBarState();
     void CreateWelcomeBrowser();
@@ -229,6 +238,7 @@ private:
     QString m_memoShown; // what OverlayContentMemo showed for m_record's custom HTML
     QButtonGroup* m_sizePair = nullptr;
     QButtonGroup* m_ratioPair = nullptr;
+    QWidget* m_playerPage = nullptr;
     bool m_shown = false;
     bool m_painted = false;
     bool m_activated = false;

@@ -1,6 +1,6 @@
 // The main window from the keyboard and for screen readers: shortcuts of the ribbon's commands,
 // Enter and Ctrl+Enter for Go, the Alt+letter keys of the labels, and the names that a screen
-// reader announces. Runs once the controls are built.
+// reader announces. The ribbon's part comes with the window, the editor's with its controls.
 
 #include "Accessibility.h"
 #include "Controls.h"
@@ -16,7 +16,7 @@
 #include <QToolButton>
 #include <utility>
 
-void TMainForm::BuildKeyboardAccess() {
+void TMainForm::BuildCommandKeys() {
     // The ribbon's buttons take the focus from Tab but not from a click, so that a command
     // clicked with the mouse leaves the keyboard where the user was typing.
     for (QToolButton* b : {dxBarLargeButton1, SaveProjectBtn, OpenProjectBtn, dxBarLargeButton3,
@@ -35,6 +35,14 @@ void TMainForm::BuildKeyboardAccess() {
         connect(shortcut, &QShortcut::activated, button, &QToolButton::click);
     }
 
+    // The window opens with the keyboard on the page tabs (arrows switch to Video Player), not
+    // on the first ribbon button, where the space bar would close the program.
+    MainPageControl->setFocus();
+
+    cw::NameControls(this);
+}
+
+void TMainForm::BuildEditorKeys() {
     // Enter in the link field, and Ctrl+Enter anywhere on the Video Player tab, run Go.
     connect(YouTubeEdit, &QLineEdit::returnPressed, this, &TMainForm::GoBtnClick);
     QWidget* playerTab = MainPageControl->widget(1);
@@ -98,10 +106,6 @@ void TMainForm::BuildKeyboardAccess() {
     cw::MarkMnemonic(CleanAddressCB, QStringLiteral("Leave o&ut what today's player ignores"));
 
     cw::MarkMnemonic(MainPageControl->widget(1), QStringLiteral("&Output script:"), OutputMemo);
-
-    // The window opens with the keyboard on the page tabs (arrows switch to Video Player), not
-    // on the first ribbon button, where the space bar would close the program.
-    MainPageControl->setFocus();
 
     cw::NameControls(this);
 }

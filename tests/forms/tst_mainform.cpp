@@ -31,6 +31,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <unistd.h>
 
@@ -47,6 +48,7 @@ struct Window {
     explicit Window(const QString& root = QStringLiteral("http://127.0.0.1:9")) {
         w = std::make_unique<TMainForm>(dialogs, exe(), root);
         w->WelcomeModuleFile = QStringLiteral(WELCOME_MODULE_FILE);
+        w->EnsureVideoPlayerTab();
     }
     QString exe() const { return dir.filePath(QStringLiteral("clipwright")); }
     QString path(const QString& name) const { return dir.filePath(name); }
@@ -96,6 +98,8 @@ class TestMainForm : public QObject {
     Q_OBJECT
 private slots:
     void startsWithDefaults();
+    void videoPlayerTabIsBuiltAfterTheFirstPaint_data();
+    void videoPlayerTabIsBuiltAfterTheFirstPaint();
     void goReplacesOrWarns();
     void defaults_data();
     void defaults();
@@ -148,6 +152,61 @@ void TestMainForm::startsWithDefaults() {
     QCOMPARE(f.w->VideoSettingsPageControl->tabText(2), QStringLiteral("Overlay Content"));
     QCOMPARE(f.w->Paths.WorkingDir, f.folder());
     QVERIFY(f.w->OutputText().isEmpty());
+}
+
+void TestMainForm::videoPlayerTabIsBuiltAfterTheFirstPaint_data() {
+    QTest::addColumn<QString>("trigger");
+    QTest::newRow("first paint") << QStringLiteral("paint");
+    QTest::newRow("tab chosen before it") << QStringLiteral("tab");
+    QTest::newRow("record given before it") << QStringLiteral("record");
+}
+
+void TestMainForm::videoPlayerTabIsBuiltAfterTheFirstPaint() {
+    QFETCH(QString, trigger);
+    QTemporaryDir dir;
+    FakeDialogs dialogs;
+    TMainForm w(dialogs, dir.filePath(QStringLiteral("clipwright")),
+                QStringLiteral("http://127.0.0.1:9"));
+    w.WelcomeModuleFile = QStringLiteral("/nonexistent/welcome-browser.so");
+    QVERIFY(!w.VideoPlayerTabBuilt());
+    QVERIFY(!w.YouTubeEdit && !w.GoBtn && !w.OutputMemo);
+
+    PlayerSettings record;
+    record.YouTubeEdit = QStringLiteral("https://youtu.be/AbCdEfGhIjK");
+    record.PresetCB = false;
+    record.CustomCB = true;
+    record.WidthEdit = QStringLiteral("300");
+    record.OverlayContentMemo = QStringLiteral("<b>a</b>\r\nb");
+    if (trigger == QLatin1String("record")) {
+        w.SetPlayerSettings(record);
+        QVERIFY(w.VideoPlayerTabBuilt());
+        // The same as a window whose controls were there first.
+        TMainForm built(dialogs, dir.filePath(QStringLiteral("clipwright")),
+                        QStringLiteral("http://127.0.0.1:9"));
+        built.EnsureVideoPlayerTab();
+        built.SetPlayerSettings(record);
+        QCOMPARE(w.GetPlayerSettings(), built.GetPlayerSettings());
+        QCOMPARE(w.GetPlayerSettings().OverlayContentMemo, record.OverlayContentMemo);
+    }
+    w.show();
+    if (trigger == QLatin1String("tab")) {
+        w.MainPageControl->setCurrentIndex(1);
+        QVERIFY(w.VideoPlayerTabBuilt());
+    }
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(QTest::qWaitFor([&] { return w.VideoPlayerTabBuilt(); }, 5000));
+
+    // Whichever way it came, the tab is whole: shown, named, in keyboard order, and working.
+    w.MainPageControl->setCurrentIndex(1);
+    QVERIFY(QTest::qWaitFor([&] { return w.GoBtn->isVisible() && w.YouTubeEdit->isVisible(); }));
+    QVERIFY(!w.GoBtn->accessibleName().isEmpty());
+    QCOMPARE(w.YouTubeEdit->nextInFocusChain(), w.ClearYouTubeLinkBtn);
+    QCOMPARE(w.YouTubeEdit->maxLength(), std::numeric_limits<int>::max());
+    if (trigger != QLatin1String("record"))
+        QCOMPARE(w.GetPlayerSettings(), PlayerSettings());
+    w.YouTubeEdit->setText(record.YouTubeEdit);
+    w.GoBtn->click();
+    QVERIFY(w.OutputText().contains(QStringLiteral("AbCdEfGhIjK")));
 }
 
 void TestMainForm::goReplacesOrWarns() {
