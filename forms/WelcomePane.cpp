@@ -38,21 +38,6 @@ WelcomePane::WelcomePane(const QString& placeholderHtml, QWidget* parent) : QSta
     static_cast<QVBoxLayout*>(placeholderPage->layout())->addStretch(1);
     addWidget(placeholderPage);
 
-    m_messagePage = PlainPage(this);
-    Message = new QLabel(m_messagePage);
-    Message->setObjectName(QStringLiteral("WelcomeMessage"));
-    Message->setTextFormat(Qt::PlainText);
-    RetryLink = new QLabel(QStringLiteral("<a href=\"#retry\">Retry</a>"), m_messagePage);
-    RetryLink->setObjectName(QStringLiteral("WelcomeRetry"));
-    RetryLink->setTextFormat(Qt::RichText);
-    RetryLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    connect(RetryLink, &QLabel::linkActivated, this, [this] { Navigate(m_failed); });
-    auto* layout = static_cast<QVBoxLayout*>(m_messagePage->layout());
-    layout->addWidget(Message, 0, Qt::AlignLeft);
-    layout->addWidget(RetryLink, 0, Qt::AlignLeft);
-    layout->addStretch(1);
-    addWidget(m_messagePage);
-
     setCurrentIndex(0);
 }
 
@@ -103,6 +88,24 @@ void WelcomePane::NavigationFinished(bool ok, const QUrl& url) {
 }
 
 void WelcomePane::ShowMessage(const QString& text, bool retry) {
+    // Made when first needed: most runs never show it, and the first paint should not wait.
+    if (!m_messagePage) {
+        m_messagePage = PlainPage(this);
+        Message = new QLabel(m_messagePage);
+        Message->setObjectName(QStringLiteral("WelcomeMessage"));
+        Message->setTextFormat(Qt::PlainText);
+        RetryLink = new QLabel(QStringLiteral("<a href=\"#retry\">Retry</a>"), m_messagePage);
+        RetryLink->setObjectName(QStringLiteral("WelcomeRetry"));
+        RetryLink->setTextFormat(Qt::RichText);
+        RetryLink->setTextInteractionFlags(Qt::LinksAccessibleByMouse |
+                                           Qt::LinksAccessibleByKeyboard);
+        connect(RetryLink, &QLabel::linkActivated, this, [this] { Navigate(m_failed); });
+        auto* layout = static_cast<QVBoxLayout*>(m_messagePage->layout());
+        layout->addWidget(Message, 0, Qt::AlignLeft);
+        layout->addWidget(RetryLink, 0, Qt::AlignLeft);
+        layout->addStretch(1);
+        addWidget(m_messagePage);
+    }
     Message->setText(text);
     RetryLink->setVisible(retry);
     setCurrentWidget(m_messagePage);

@@ -32,6 +32,7 @@ public:
     static const QString NotLoadedText;
 
     QLabel* Placeholder = nullptr;
+    // The page of the program's own; nullptr until first shown.
     QLabel* Message = nullptr;
     QLabel* RetryLink = nullptr;
 

@@ -1070,7 +1070,8 @@ void TestMainForm::welcomeOfflinePageRetries() {
     Window f(QStringLiteral("http://127.0.0.1:%1").arg(port));
     TMainForm& w = *f.w;
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message->isVisible(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message && w.WelcomePages->Message->isVisible(),
+                             20000);
     QCOMPARE(w.WelcomePages->Message->text(),
              QStringLiteral("The welcome page could not be loaded."));
     QVERIFY(w.WelcomePages->RetryLink->isVisible());
@@ -1125,7 +1126,8 @@ void TestMainForm::welcomeModuleMissing() {
     WriteFile(f.path(QStringLiteral("garbage.so")), QByteArray(4096, '\x7f'));
     w.WelcomeModuleFile = QFileInfo(file).isAbsolute() ? file : f.path(file);
     w.show();
-    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message->isVisible(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.WelcomePages->Message && w.WelcomePages->Message->isVisible(),
+                             10000);
     QCOMPARE(w.WelcomePages->Message->text(), QStringLiteral("The welcome page is not available."));
     QVERIFY(!w.WelcomePages->RetryLink->isVisible());
     QVERIFY(w.WelcomeBrowser == nullptr);
