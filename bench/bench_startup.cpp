@@ -408,9 +408,12 @@ void Line(const char* what, const std::vector<double>& v, const char* unit) {
         std::printf("  %-36s none\n", what);
         return;
     }
-    std::printf("  %-36s %8.1f %s   (min-max %.1f-%.1f, n=%zu)\n", what, Median(v), unit,
-                *std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()),
-                v.size());
+    // Ratios are judged against 1.3: one more digit.
+    const bool ratio = std::strcmp(unit, "x") == 0;
+    std::printf(ratio ? "  %-36s %8.2f %s   (min-max %.2f-%.2f, n=%zu)\n"
+                      : "  %-36s %8.1f %s   (min-max %.1f-%.1f, n=%zu)\n",
+                what, Median(v), unit, *std::min_element(v.begin(), v.end()),
+                *std::max_element(v.begin(), v.end()), v.size());
 }
 
 } // namespace
