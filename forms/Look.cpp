@@ -8,7 +8,6 @@
 #include <QIconEngine>
 #include <QImageReader>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QWidget>
 
 #include <optional>
@@ -162,20 +161,22 @@ void UseThemeIcons() {
 QPixmap Picture(const char* name, QSize size, qreal devicePixelRatio) {
     InitResources();
     const QSize pixels = size * devicePixelRatio;
-    QPixmap drawn = ReadPng(QStringLiteral(":/pictures/%1-%2x%3.png")
-                                .arg(QString::fromLatin1(name))
-                                .arg(pixels.width())
-                                .arg(pixels.height()));
+    const QString png = QStringLiteral(":/pictures/%1-%2x%3.png")
+                            .arg(QString::fromLatin1(name))
+                            .arg(pixels.width())
+                            .arg(pixels.height());
+    QPixmap drawn = QFile::exists(png) ? ReadPng(png) : QPixmap();
     if (!drawn.isNull()) {
         drawn.setDevicePixelRatio(devicePixelRatio);
         return drawn;
     }
-    QPixmap pixmap(size * devicePixelRatio);
+    // A scale with no drawing of its own: Qt's SVG icon engine, a plugin loaded only then.
+    QPixmap pixmap(pixels);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
-    QSvgRenderer svg(QStringLiteral(":/%1.svg").arg(QString::fromLatin1(name)));
     QPainter painter(&pixmap);
-    svg.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    QIcon(QStringLiteral(":/%1.svg").arg(QString::fromLatin1(name)))
+        .paint(&painter, QRect(QPoint(0, 0), size));
     return pixmap;
 }
 

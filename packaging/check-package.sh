@@ -14,6 +14,12 @@ debs=(clipwright_*.deb)
 deb=${debs[0]}
 echo "== $deb: $(stat -c %s "$deb") bytes"
 dpkg-deb -c "$deb"
+# What the programs open at run time rather than link, which the scan of shared libraries misses.
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for needed in libcurl4 libqt6svg6; do
+    [[ $depends == *"$needed"* ]] || { echo "the package does not depend on $needed" >&2; exit 1; }
+done
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

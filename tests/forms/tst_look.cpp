@@ -13,6 +13,8 @@ class TestLook : public QObject {
 private slots:
     void initTestCase();
     void themeIconsComeAfterTheFirstPaint();
+    void picturesAtEveryScale_data();
+    void picturesAtEveryScale();
 
 private:
     QTemporaryDir m_themes;
@@ -58,6 +60,29 @@ void TestLook::themeIconsComeAfterTheFirstPaint() {
     // Where the theme has no picture, ours stays.
     QCOMPARE(CentreOf(copy), ownCopy);
     QVERIFY(!copy.isNull());
+}
+
+void TestLook::picturesAtEveryScale_data() {
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("1x, drawn at build time") << qreal(1);
+    QTest::newRow("2x, drawn at build time") << qreal(2);
+    QTest::newRow("1.5x, from the SVG") << qreal(1.5);
+    QTest::newRow("3x, from the SVG") << qreal(3);
+}
+
+void TestLook::picturesAtEveryScale() {
+    QFETCH(qreal, scale);
+    const QSize size(295, 77);
+    const QPixmap logo = cw::Picture("logo", size, scale);
+    QCOMPARE(logo.devicePixelRatio(), scale);
+    QCOMPARE(logo.size(), (QSizeF(size) * scale).toSize());
+    // Drawn, not an empty picture: some pixels are opaque.
+    const QImage image = logo.toImage();
+    int opaque = 0;
+    for (int y = 0; y < image.height(); y += 4)
+        for (int x = 0; x < image.width(); x += 4)
+            opaque += qAlpha(image.pixel(x, y)) == 255;
+    QVERIFY2(opaque > 100, qPrintable(QString::number(opaque)));
 }
 
 QTEST_MAIN(TestLook)
