@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QTcpServer>
 #include <QUrl>
 
+class QSocketNotifier;
+
 namespace cw {
+
+class PreviewConnection;
 
 // A small web server on 127.0.0.1 that serves one file, the current preview page, under a
 // random path. A page opened from it has an http origin, so the browser sends a Referer with
@@ -13,10 +17,15 @@ namespace cw {
 // address, asked for by its own name (Host 127.0.0.1:PORT or localhost:PORT), nothing else.
 // It holds at most MaxConnections connections; a new one beyond that drops the one that has
 // been quiet longest.
+//
+// Plain sockets on the event loop rather than Qt Network: the window would otherwise load
+// that library and its own dependencies at every start, for a server that most runs never
+// start.
 class PreviewServer : public QObject {
     Q_OBJECT
 public:
     explicit PreviewServer(QObject* parent = nullptr);
+    ~PreviewServer() override;
 
     static constexpr int MaxConnections = 32;
 
@@ -25,13 +34,19 @@ public:
     QUrl publish(const QString& filePath);
 
 private:
-    void serve(QTcpSocket* socket);
+    bool listen();
+    void acceptAll();
+    void read(PreviewConnection* connection);
+    void answer(PreviewConnection* connection, const QByteArray& head);
+    void flush(PreviewConnection* connection);
+    void drop(PreviewConnection* connection);
     void makeRoom();
 
-    // The open connections, the one quiet longest first. Declared before the server, whose
-    // end takes the sockets with it and so still updates this list.
-    QList<QTcpSocket*> m_connections;
-    QTcpServer m_server;
+    // The open connections, the one quiet longest first.
+    QList<PreviewConnection*> m_connections;
+    int m_listener = -1;
+    quint16 m_port = 0;
+    QSocketNotifier* m_accepting = nullptr;
     QString m_path; // "/<random>/<file name>"
     QString m_file;
 };

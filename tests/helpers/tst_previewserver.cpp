@@ -59,6 +59,7 @@ private slots:
     void refusesOtherMethodsAndJunk();
     void answersOnlyItsOwnHostName_data();
     void answersOnlyItsOwnHostName();
+    void servesALargePageWhole();
     void dropsTheQuietestConnectionForANewOne();
     void heldConnectionsDoNotStarveARequest();
 };
@@ -154,6 +155,26 @@ void TestPreviewServer::answersOnlyItsOwnHostName() {
         AskLater(port, "GET " + url.path().toLatin1() + " HTTP/1.1\r\n" + hostLines + "\r\n");
     QVERIFY2(reply.startsWith("HTTP/1.1 " + status), reply.constData());
     QCOMPARE(reply.contains("<html>page</html>"), status == "200");
+}
+
+void TestPreviewServer::servesALargePageWhole() {
+    // Far more than the socket takes at once: the rest goes out as the browser reads.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("previewfile.html"));
+    QByteArray page(6 * 1024 * 1024, 'x');
+    page.prepend("<html>").append("</html>");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(page);
+    file.close();
+    PreviewServer server;
+    const QUrl url = server.publish(path);
+    const auto port = quint16(url.port());
+    const QByteArray reply =
+        AskLater(port, "GET " + url.path().toLatin1() + " HTTP/1.1\r\n" + HostLine(port) + "\r\n");
+    QVERIFY(reply.startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(reply.contains("\r\nContent-Length: " + QByteArray::number(page.size()) + "\r\n"));
+    QCOMPARE(reply.mid(reply.indexOf("\r\n\r\n") + 4), page);
 }
 
 void TestPreviewServer::dropsTheQuietestConnectionForANewOne() {
