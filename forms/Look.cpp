@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFont>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>
@@ -10,6 +11,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+#include <map>
 #include <optional>
 
 static void InitResources() {
@@ -50,32 +53,20 @@ QPixmap ReadPng(const QString& path) {
     return QPixmap::fromImage(reader.read());
 }
 
-// Our own drawing of an icon: the PNGs drawn at build time in the sizes the window uses, the
-// SVG where there are none.
-QIcon OwnIcon(const QString& name) {
-    // The largest is for the 32-pixel icons on a screen of twice the density; decoding it
-    // elsewhere only slows the first paint.
-    QIcon icon;
-    const qreal density = qGuiApp ? qGuiApp->devicePixelRatio() : 1;
-    for (int size : {16, 32, 64}) {
-        if (size == 64 && density <= 1)
-            break;
-        const QPixmap png = ReadPng(QStringLiteral(":/pictures/%1-%2x%2.png").arg(name).arg(size));
-        if (!png.isNull())
-            icon.addPixmap(png);
-    }
-    if (icon.isNull())
-        icon =
-            QIcon(name == QLatin1String("clipwright") ? QStringLiteral(":/clipwright.svg")
-                                                      : QStringLiteral(":/icons/%1.svg").arg(name));
-    return icon;
+// The sizes in which the PNGs of the icons are drawn at build time.
+constexpr int OwnSizes[] = {16, 32, 64};
+
+QString OwnPng(const QString& name, int size) {
+    return QStringLiteral(":/pictures/%1-%2x%2.png").arg(name).arg(size);
 }
 
 bool themeIconsInUse = false;
 
-// Our own drawing, decoded when first drawn (icons on pages not yet shown cost nothing), until
-// the theme may be asked; then the theme's icon of the same meaning (ours where the theme has
-// none), looked up once on first use.
+// Our own drawing, until the theme may be asked; then the theme's icon of the same meaning
+// (ours where the theme has none), looked up once on first use. Of our PNGs only the size
+// that is drawn is decoded, when first drawn: icons on pages not yet shown cost nothing, and
+// the 16-pixel icons never decode their 32-pixel drawings. The SVG stands in where there is
+// no PNG.
 class LaterIconEngine : public QIconEngine {
 public:
     LaterIconEngine(QString name, QString themeName)
@@ -83,45 +74,81 @@ public:
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
                QIcon::State state) override {
-        current().paint(painter, rect, Qt::AlignCenter, mode, state);
+        const qreal density = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+        current(rect.size() * density).paint(painter, rect, Qt::AlignCenter, mode, state);
     }
     QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return current().actualSize(size, mode, state);
+        return current(size).actualSize(size, mode, state);
     }
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        return current().pixmap(size, mode, state);
+        return current(size).pixmap(size, mode, state);
     }
     QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
-        return current().availableSizes(mode, state);
+        if (const QIcon* theme = themeIcon())
+            return theme->availableSizes(mode, state);
+        QList<QSize> sizes;
+        for (int size : OwnSizes)
+            if (QFile::exists(OwnPng(m_name, size)))
+                sizes << QSize(size, size);
+        return sizes.isEmpty() ? svg().availableSizes(mode, state) : sizes;
     }
-    QString iconName() override { return current().name(); }
+    QString iconName() override {
+        const QIcon* theme = themeIcon();
+        return theme ? theme->name() : QString();
+    }
     bool isNull() override {
         // Buttons ask this while they are laid out, long before they are drawn.
-        if (!m_ours && !themeIconsInUse &&
-            QFile::exists(QStringLiteral(":/pictures/%1-16x16.png").arg(m_name)))
+        if (!themeIcon() && QFile::exists(OwnPng(m_name, OwnSizes[0])))
             return false;
-        return current().isNull();
+        return current(QSize(OwnSizes[0], OwnSizes[0])).isNull();
     }
     QString key() const override { return QStringLiteral("LaterIconEngine"); }
     QIconEngine* clone() const override { return new LaterIconEngine(*this); }
 
 private:
-    const QIcon& ours() {
-        if (!m_ours)
-            m_ours = OwnIcon(m_name);
-        return *m_ours;
-    }
-    const QIcon& current() {
+    // The theme's icon once the theme may be asked and has one.
+    const QIcon* themeIcon() {
         if (!themeIconsInUse || m_themeName.isEmpty())
-            return ours();
+            return nullptr;
         if (!m_theme)
-            m_theme = QIcon::fromTheme(m_themeName, ours());
-        return *m_theme;
+            m_theme = QIcon::fromTheme(m_themeName);
+        return m_theme->isNull() ? nullptr : &*m_theme;
+    }
+    // Our drawing for a size in device pixels: the smallest PNG that is as large, else the
+    // largest, else the SVG.
+    const QIcon& ours(const QSize& devicePixels) {
+        const int wanted = std::max(devicePixels.width(), devicePixels.height());
+        int chosen = 0;
+        for (int size : OwnSizes) {
+            if (!QFile::exists(OwnPng(m_name, size)))
+                continue;
+            chosen = size;
+            if (size >= wanted)
+                break;
+        }
+        if (chosen == 0)
+            return svg();
+        QIcon& icon = m_ours[chosen];
+        if (icon.isNull())
+            icon.addPixmap(ReadPng(OwnPng(m_name, chosen)));
+        return icon;
+    }
+    const QIcon& svg() {
+        if (!m_svg)
+            m_svg = QIcon(m_name == QLatin1String("clipwright")
+                              ? QStringLiteral(":/clipwright.svg")
+                              : QStringLiteral(":/icons/%1.svg").arg(m_name));
+        return *m_svg;
+    }
+    const QIcon& current(const QSize& devicePixels) {
+        const QIcon* theme = themeIcon();
+        return theme ? *theme : ours(devicePixels);
     }
 
     QString m_name;
     QString m_themeName;
-    std::optional<QIcon> m_ours;
+    std::map<int, QIcon> m_ours;
+    std::optional<QIcon> m_svg;
     std::optional<QIcon> m_theme;
 };
 
@@ -129,10 +156,14 @@ private:
 
 void InstallLook(QApplication& app) {
     InitResources();
-    // Tahoma where it exists; the metric-compatible faces Debian ships otherwise.
+    // Tahoma where it exists; the metric-compatible faces Debian ships otherwise. A family that
+    // is not installed costs a search of every font for a stand-in at the first text, so it is
+    // asked for only when present.
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
-                      QStringLiteral("DejaVu Sans")});
+    QStringList families = {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
+    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
+        families.prepend(QStringLiteral("Tahoma"));
+    font.setFamilies(families);
     font.setPixelSize(11);
     app.setFont(font);
     QFile sheet(QStringLiteral(":/clipwright.qss"));
