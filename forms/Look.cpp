@@ -45,19 +45,39 @@ const QHash<QString, QString>& ThemeNames() {
     return names;
 }
 
-// Reads one of our PNGs without asking every image plugin whether it knows the file, which
-// would load all of them.
-QPixmap ReadPng(const QString& path) {
-    QImageReader reader(path, "png");
+// The file of a picture drawn at build time in a size in pixels: bare pixels or a PNG.
+QString DrawnFile(const QString& name, int width, int height) {
+    const QString base = QStringLiteral(":/pictures/%1-%2x%3.").arg(name).arg(width).arg(height);
+    for (const char* format : {"argb", "png"}) {
+        const QString file = base + QLatin1String(format);
+        if (QFile::exists(file))
+            return file;
+    }
+    return {};
+}
+
+// Reads a picture drawn at build time: bare pixels are copied, a PNG is decoded without asking
+// every image plugin whether it knows the file, which would load all of them.
+QPixmap ReadDrawn(const QString& file, int width, int height) {
+    if (file.endsWith(QLatin1String(".argb"))) {
+        QFile bare(file);
+        QImage image(width, height, QImage::Format_ARGB32_Premultiplied);
+        if (!bare.open(QIODevice::ReadOnly) || bare.size() != image.sizeInBytes() ||
+            bare.read(reinterpret_cast<char*>(image.bits()), image.sizeInBytes()) !=
+                image.sizeInBytes())
+            return {};
+        return QPixmap::fromImage(std::move(image));
+    }
+    QImageReader reader(file, "png");
     reader.setAutoDetectImageFormat(false);
     return QPixmap::fromImage(reader.read());
 }
 
-// The sizes in which the PNGs of the icons are drawn at build time.
+// The sizes in which the icons are drawn at build time.
 constexpr int OwnSizes[] = {16, 32, 64};
 
-QString OwnPng(const QString& name, int size) {
-    return QStringLiteral(":/pictures/%1-%2x%2.png").arg(name).arg(size);
+QString OwnFile(const QString& name, int size) {
+    return DrawnFile(name, size, size);
 }
 
 bool themeIconsInUse = false;
@@ -88,7 +108,7 @@ public:
             return theme->availableSizes(mode, state);
         QList<QSize> sizes;
         for (int size : OwnSizes)
-            if (QFile::exists(OwnPng(m_name, size)))
+            if (!OwnFile(m_name, size).isEmpty())
                 sizes << QSize(size, size);
         return sizes.isEmpty() ? svg().availableSizes(mode, state) : sizes;
     }
@@ -98,7 +118,7 @@ public:
     }
     bool isNull() override {
         // Buttons ask this while they are laid out, long before they are drawn.
-        if (!themeIcon() && QFile::exists(OwnPng(m_name, OwnSizes[0])))
+        if (!themeIcon() && !OwnFile(m_name, OwnSizes[0]).isEmpty())
             return false;
         return current(QSize(OwnSizes[0], OwnSizes[0])).isNull();
     }
@@ -120,7 +140,7 @@ private:
         const int wanted = std::max(devicePixels.width(), devicePixels.height());
         int chosen = 0;
         for (int size : OwnSizes) {
-            if (!QFile::exists(OwnPng(m_name, size)))
+            if (!!OwnFile(m_name, size).isEmpty())
                 continue;
             chosen = size;
             if (size >= wanted)
@@ -130,7 +150,7 @@ private:
             return svg();
         QIcon& icon = m_ours[chosen];
         if (icon.isNull())
-            icon.addPixmap(ReadPng(OwnPng(m_name, chosen)));
+            icon.addPixmap(ReadDrawn(OwnFile(m_name, chosen), chosen, chosen));
         return icon;
     }
     const QIcon& svg() {
@@ -192,11 +212,8 @@ void UseThemeIcons() {
 QPixmap Picture(const char* name, QSize size, qreal devicePixelRatio) {
     InitResources();
     const QSize pixels = size * devicePixelRatio;
-    const QString png = QStringLiteral(":/pictures/%1-%2x%3.png")
-                            .arg(QString::fromLatin1(name))
-                            .arg(pixels.width())
-                            .arg(pixels.height());
-    QPixmap drawn = QFile::exists(png) ? ReadPng(png) : QPixmap();
+    const QString file = DrawnFile(QString::fromLatin1(name), pixels.width(), pixels.height());
+    QPixmap drawn = file.isEmpty() ? QPixmap() : ReadDrawn(file, pixels.width(), pixels.height());
     if (!drawn.isNull()) {
         drawn.setDevicePixelRatio(devicePixelRatio);
         return drawn;

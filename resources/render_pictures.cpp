@@ -1,7 +1,10 @@
-// Build step: draws the program's SVG pictures into PNG files of the sizes the window shows, so
-// that the window's first paint decodes small PNGs instead of loading the SVG engine.
-//   render_pictures OUT.png IN.svg WIDTH HEIGHT [OUT.png IN.svg WIDTH HEIGHT ...]
+// Build step: draws the program's SVG pictures into files of the sizes the window shows, so
+// that the window's first paint needs no SVG engine. OUT.png is a PNG; OUT.argb holds the bare
+// pixels (premultiplied ARGB, 32 bits each in the machine's order, row after row), which the
+// window takes in with a copy instead of decoding, for what the first paint shows.
+//   render_pictures OUT IN.svg WIDTH HEIGHT [OUT IN.svg WIDTH HEIGHT ...]
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -20,7 +23,16 @@ int main(int argc, char* argv[]) {
         QPainter painter(&image);
         svg.render(&painter, QRectF(image.rect()));
         painter.end();
-        if (!svg.isValid() || !image.save(out)) {
+        bool written = false;
+        if (out.endsWith(QLatin1String(".argb"))) {
+            QFile file(out);
+            written = file.open(QIODevice::WriteOnly) &&
+                      file.write(reinterpret_cast<const char*>(image.constBits()),
+                                 image.sizeInBytes()) == image.sizeInBytes();
+        } else {
+            written = image.save(out);
+        }
+        if (!svg.isValid() || !written) {
             std::fprintf(stderr, "render_pictures: cannot draw %s into %s\n", argv[i + 1], argv[i]);
             return 1;
         }

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -83,6 +85,26 @@ void TestLook::picturesAtEveryScale() {
         for (int x = 0; x < image.width(); x += 4)
             opaque += qAlpha(image.pixel(x, y)) == 255;
     QVERIFY2(opaque > 100, qPrintable(QString::number(opaque)));
+    // The drawings made at build time (bare pixels at 1x, a PNG at 2x) are the SVG's: the same
+    // colours where the SVG engine draws it now.
+    if (scale != 1 && scale != 2)
+        return;
+    QImage reference(logo.size(), QImage::Format_ARGB32_Premultiplied);
+    reference.fill(Qt::transparent);
+    {
+        QPainter painter(&reference);
+        QIcon(QStringLiteral(":/logo.svg")).paint(&painter, reference.rect());
+    }
+    const QImage shown = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    int differing = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            const QRgb a = shown.pixel(x, y), b = reference.pixel(x, y);
+            differing += qMax(qMax(qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b))),
+                              qMax(qAbs(qBlue(a) - qBlue(b)), qAbs(qAlpha(a) - qAlpha(b)))) > 24;
+        }
+    QVERIFY2(differing < shown.width() * shown.height() / 200,
+             qPrintable(QString::number(differing)));
 }
 
 QTEST_MAIN(TestLook)
