@@ -15,9 +15,9 @@
 // Reading the figures: the machine's load moves single launches by tens of milliseconds, so
 // compare medians of runs made one after the other, never single pairs. To see where a launch
 // spends its time before the first drawing, record it with `perf record --call-graph dwarf`
-// (the program and the bare window alike) and compare the libraries and callers; the
-// program's own start adds to the bare window mostly the building of its controls, including
-// those of the Video Player tab, which is not shown first.
+// (the program and the bare window alike) and compare the libraries and callers; for counts
+// that the load does not move, run both under `valgrind --tool=callgrind` to their first paint
+// and compare instructions per library and function.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>

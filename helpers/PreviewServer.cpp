@@ -42,8 +42,9 @@ QByteArray Plain(const QByteArray& status, bool withBody = true) {
 // One accepted connection: its socket, what it sent so far and what is still to be sent.
 class PreviewConnection : public QObject {
 public:
-    explicit PreviewConnection(int fd)
-        : fd(fd), reading(fd, QSocketNotifier::Read), writing(fd, QSocketNotifier::Write) {
+    PreviewConnection(int fd, QObject* server)
+        : QObject(server), fd(fd), reading(fd, QSocketNotifier::Read),
+          writing(fd, QSocketNotifier::Write) {
         writing.setEnabled(false);
         // A connection that never completes its request is dropped after a while.
         idle.setSingleShot(true);
@@ -72,7 +73,7 @@ public:
 PreviewServer::PreviewServer(QObject* parent) : QObject(parent) {}
 
 PreviewServer::~PreviewServer() {
-    qDeleteAll(m_connections);
+    // The connections are children, deleted after this.
     if (m_listener >= 0)
         ::close(m_listener);
 }
@@ -132,7 +133,8 @@ void PreviewServer::acceptAll() {
             return;
         }
         makeRoom();
-        auto* connection = new PreviewConnection(fd);
+        // A child of the server: one dropped but not yet deleted goes with the server too.
+        auto* connection = new PreviewConnection(fd, this);
         m_connections.append(connection);
         connect(&connection->reading, &QSocketNotifier::activated, this,
                 [this, connection] { read(connection); });
