@@ -67,6 +67,7 @@ public:
     QTimer idle;
     QByteArray head;
     QByteArray out;
+    qsizetype sent = 0; // of out
     bool answered = false;
 };
 
@@ -202,15 +203,17 @@ void PreviewServer::answer(PreviewConnection* connection, const QByteArray& head
     }
     }
     connection->out = reply;
+    connection->sent = 0;
     flush(connection);
 }
 
 void PreviewServer::flush(PreviewConnection* connection) {
-    while (!connection->out.isEmpty()) {
-        const ssize_t n = ::send(connection->fd, connection->out.constData(),
-                                 size_t(connection->out.size()), MSG_NOSIGNAL);
+    // An offset rather than removing what went out: a large page leaves in many pieces.
+    while (connection->sent < connection->out.size()) {
+        const ssize_t n = ::send(connection->fd, connection->out.constData() + connection->sent,
+                                 size_t(connection->out.size() - connection->sent), MSG_NOSIGNAL);
         if (n > 0) {
-            connection->out.remove(0, n);
+            connection->sent += n;
         } else if (n < 0 && errno == EINTR) {
             continue;
         } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
@@ -222,6 +225,7 @@ void PreviewServer::flush(PreviewConnection* connection) {
         }
     }
     connection->writing.setEnabled(false);
+    connection->out.clear();
     // All sent: say so, and let the browser close its end, so that whatever it still sends
     // does not make the system throw the reply away (the idle limit still holds).
     ::shutdown(connection->fd, SHUT_WR);
