@@ -76,17 +76,13 @@ QPixmap ReadDrawn(const QString& file, int width, int height) {
 // The sizes in which the icons are drawn at build time.
 constexpr int OwnSizes[] = {16, 32, 64};
 
-QString OwnFile(const QString& name, int size) {
-    return DrawnFile(name, size, size);
-}
-
 bool themeIconsInUse = false;
 
 // Our own drawing, until the theme may be asked; then the theme's icon of the same meaning
-// (ours where the theme has none), looked up once on first use. Of our PNGs only the size
-// that is drawn is decoded, when first drawn: icons on pages not yet shown cost nothing, and
-// the 16-pixel icons never decode their 32-pixel drawings. The SVG stands in where there is
-// no PNG.
+// (ours where the theme has none), looked up once on first use. Of our drawings only the
+// size that is drawn is read, when first drawn: icons on pages not yet shown cost nothing, and
+// the 16-pixel icons never read their 32-pixel drawings. The SVG stands in where there is no
+// drawing.
 class LaterIconEngine : public QIconEngine {
 public:
     LaterIconEngine(QString name, QString themeName)
@@ -108,7 +104,7 @@ public:
             return theme->availableSizes(mode, state);
         QList<QSize> sizes;
         for (int size : OwnSizes)
-            if (!OwnFile(m_name, size).isEmpty())
+            if (!ownFile(size).isEmpty())
                 sizes << QSize(size, size);
         return sizes.isEmpty() ? svg().availableSizes(mode, state) : sizes;
     }
@@ -118,7 +114,7 @@ public:
     }
     bool isNull() override {
         // Buttons ask this while they are laid out, long before they are drawn.
-        if (!themeIcon() && !OwnFile(m_name, OwnSizes[0]).isEmpty())
+        if (!themeIcon() && !ownFile(OwnSizes[0]).isEmpty())
             return false;
         return current(QSize(OwnSizes[0], OwnSizes[0])).isNull();
     }
@@ -140,7 +136,7 @@ private:
         const int wanted = std::max(devicePixels.width(), devicePixels.height());
         int chosen = 0;
         for (int size : OwnSizes) {
-            if (!!OwnFile(m_name, size).isEmpty())
+            if (ownFile(size).isEmpty())
                 continue;
             chosen = size;
             if (size >= wanted)
@@ -150,8 +146,15 @@ private:
             return svg();
         QIcon& icon = m_ours[chosen];
         if (icon.isNull())
-            icon.addPixmap(ReadDrawn(OwnFile(m_name, chosen), chosen, chosen));
+            icon.addPixmap(ReadDrawn(ownFile(chosen), chosen, chosen));
         return icon;
+    }
+    // The file of our drawing in a size, looked up once: paint asks at every drawing.
+    const QString& ownFile(int size) {
+        auto found = m_files.find(size);
+        if (found == m_files.end())
+            found = m_files.emplace(size, DrawnFile(m_name, size, size)).first;
+        return found->second;
     }
     const QIcon& svg() {
         if (!m_svg)
@@ -168,6 +171,7 @@ private:
     QString m_name;
     QString m_themeName;
     std::map<int, QIcon> m_ours;
+    std::map<int, QString> m_files;
     std::optional<QIcon> m_svg;
     std::optional<QIcon> m_theme;
 };
