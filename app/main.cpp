@@ -8,6 +8,8 @@
 #include "forms/VersionFrm.h"
 
 #include <QApplication>
+#include <fontconfig/fontconfig.h>
+#include <thread>
 #include <unistd.h>
 
 int main(int argc, char* argv[]) {
@@ -15,7 +17,12 @@ int main(int argc, char* argv[]) {
     // its sandbox on. (Its shared OpenGL context is made just before it is loaded, not here.)
     if (geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    // Fontconfig reads its configuration and the cache of every installed font at the first
+    // text: a third of the work before the first paint. A second thread does that while the
+    // application connects to the display; fontconfig sets up its configuration atomically.
+    std::thread fonts([] { FcInit(); });
     QApplication app(argc, argv);
+    fonts.join();
     QApplication::setApplicationName(QStringLiteral("clipwright"));
     // No display name: Qt would append it to every caption ("Warning — Clipwright").
     // The desktop file's name: on Wayland the window gets its icon and task bar entry from it.
