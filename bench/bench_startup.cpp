@@ -16,8 +16,10 @@
 // compare medians of runs made one after the other, never single pairs. To see where a launch
 // spends its time before the first drawing, record it with `perf record --call-graph dwarf`
 // (the program and the bare window alike) and compare the libraries and callers; for counts
-// that the load does not move, run both under `valgrind --tool=callgrind` to their first paint
-// and compare instructions per library and function.
+// that the load does not move, run both under `valgrind --tool=callgrind
+// --dump-after='QBackingStore::flush*'` (the first dump ends at the first paint) and compare
+// instructions per library and function. Two builds of the program compare best against each
+// other: pass the new one as PROGRAM and the old one as BARE.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
